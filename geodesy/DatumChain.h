@@ -1,0 +1,56 @@
+// WGS-84 <-> SK-42 through PZ-90 in two Molodensky stages.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "Records.h"
+
+namespace geodesy {
+
+// Supplies the two element sets; asked once per conversion, just before the
+// stage that applies each set. A failure passes to the caller unchanged.
+class ElementSource {
+ public:
+  virtual ~ElementSource() = default;
+  // From PZ-90 to WGS-84 (wx = wy = 0).
+  virtual TransformElements PzToWgsElements() = 0;
+  // From SK-42 to PZ-90.
+  virtual TransformElements Sk42ToPzElements() = 0;
+};
+
+// The default element sets as texts, in reading order: dX, dY, dZ, wz, m.
+inline constexpr std::array<std::string_view, 5> DefaultPzToWgsTexts{"-1.08", "-0.27", "-0.90",
+                                                                     "-0.16", "-0.12e-6"};
+// dX, dY, dZ, wx, wy, wz, m.
+inline constexpr std::array<std::string_view, 7> DefaultSk42ToPzTexts{
+    "25", "-141", "-80", "0.0", "-0.35", "-0.66", "0.00e-6"};
+
+// Parse the texts of a set in reading order; the first bad text fails.
+TransformElements PzToWgsFromTexts(const std::array<std::string_view, 5>& texts);
+TransformElements Sk42ToPzFromTexts(const std::array<std::string_view, 7>& texts);
+
+// All seven elements times -1: the set used against its own direction.
+TransformElements Negated(const TransformElements& e);
+
+// An element source holding fixed sets, by default those of the standard.
+class FixedElementSource : public ElementSource {
+ public:
+  FixedElementSource();
+  FixedElementSource(const TransformElements& pzToWgs, const TransformElements& sk42ToPz);
+  TransformElements PzToWgsElements() override { return pzToWgs_; }
+  TransformElements Sk42ToPzElements() override { return sk42ToPz_; }
+
+ private:
+  TransformElements pzToWgs_;
+  TransformElements sk42ToPz_;
+};
+
+// One stage: a point in decimal degrees through radians, the shift, and back.
+GeodeticPoint DatumStage(const GeodeticPoint& point, const Ellipsoid& source,
+                         const Ellipsoid& target, const TransformElements& elements);
+
+GeodeticPoint WgsToSk42(const GeodeticPoint& point, ElementSource& sets);
+GeodeticPoint Sk42ToWgs(const GeodeticPoint& point, ElementSource& sets);
+
+}  // namespace geodesy

@@ -1,0 +1,17 @@
+#include "platform/Spreadsheet.h"
+
+namespace platform {
+
+AutomationError MethodNotSupported(std::string_view member) {
+  return AutomationError("Method '" + std::string(member) + "' not supported by automation object");
+}
+
+AutomationError NoAutomationObject() {
+  return AutomationError("Variant does not reference an automation object");
+}
+
+AutomationError CannotCreate(std::string_view reason) {
+  return AutomationError(std::string(reason) + ", ProgID: \"Excel.Application\"");
+}
+
+}  // namespace platform
