@@ -1,0 +1,34 @@
+#include "geodesy/Angles.h"
+
+#include <cmath>
+
+#include "geodesy/Faults.h"
+
+namespace geodesy {
+
+long double Int(long double v) { return std::truncl(v); }
+
+long double Frac(long double v) { return v - Int(v); }
+
+std::int64_t Trunc(long double v) {
+  const long double whole = std::truncl(v);
+  // -2^63 is representable; 2^63 is not. NaN fails both comparisons.
+  if (!(whole >= -9223372036854775808.0L && whole < 9223372036854775808.0L))
+    throw InvalidFloatingPointOperation();
+  return static_cast<std::int64_t>(whole);
+}
+
+double JoinDms(long double degrees, long double minutes, long double seconds) {
+  const long double v = ((seconds / 60) + minutes) / 60 + degrees;
+  return RoundToDouble(v);
+}
+
+DmsAngle SplitDms(long double v) {
+  const long double degrees = Int(v);
+  const long double fraction = Frac(v);
+  const long double minutes = Int(fraction * 60);
+  const long double seconds = (fraction * 60 - minutes) * 60;
+  return {degrees, minutes, seconds};
+}
+
+}  // namespace geodesy

@@ -1,0 +1,78 @@
+#include "geodesy/DatumChain.h"
+
+#include "geodesy/DatumShift.h"
+#include "geodesy/Faults.h"
+#include "geodesy/NumberText.h"
+
+namespace geodesy {
+
+namespace {
+double Element(std::string_view text) { return RoundToDouble(ParseNumber(text)); }
+}  // namespace
+
+TransformElements PzToWgsFromTexts(const std::array<std::string_view, 5>& t) {
+  TransformElements e{};
+  e.dX = Element(t[0]);
+  e.dY = Element(t[1]);
+  e.dZ = Element(t[2]);
+  e.wx = 0;
+  e.wy = 0;
+  e.wz = Element(t[3]);
+  e.m = Element(t[4]);
+  return e;
+}
+
+TransformElements Sk42ToPzFromTexts(const std::array<std::string_view, 7>& t) {
+  TransformElements e{};
+  e.dX = Element(t[0]);
+  e.dY = Element(t[1]);
+  e.dZ = Element(t[2]);
+  e.wx = Element(t[3]);
+  e.wy = Element(t[4]);
+  e.wz = Element(t[5]);
+  e.m = Element(t[6]);
+  return e;
+}
+
+TransformElements Negated(const TransformElements& e) {
+  return {-e.dX, -e.dY, -e.dZ, -e.wx, -e.wy, -e.wz, -e.m};
+}
+
+FixedElementSource::FixedElementSource()
+    : pzToWgs_(PzToWgsFromTexts(DefaultPzToWgsTexts)),
+      sk42ToPz_(Sk42ToPzFromTexts(DefaultSk42ToPzTexts)) {}
+
+FixedElementSource::FixedElementSource(const TransformElements& pzToWgs,
+                                       const TransformElements& sk42ToPz)
+    : pzToWgs_(pzToWgs), sk42ToPz_(sk42ToPz) {}
+
+GeodeticPoint DatumStage(const GeodeticPoint& point, const Ellipsoid& source,
+                         const Ellipsoid& target, const TransformElements& elements) {
+  ClearFaults();
+  const double Br = RoundToDouble(point.B * DegToRad);
+  const double Lr = RoundToDouble(point.L * DegToRad);
+  Materialize(Br);
+  Materialize(Lr);
+  RaiseFaults();
+  const DatumShift s = MolodenskyShift({Br, Lr, point.H}, source, target, elements);
+  const double dB = RoundToDouble(s.dB / 3600.0L);
+  const double dL = RoundToDouble(s.dL / 3600.0L);
+  // Back from the radians, not from the degrees the point came in with.
+  const GeodeticPoint result{RoundToDouble(Br * RadToDeg + dB), RoundToDouble(Lr * RadToDeg + dL),
+                             RoundToDouble(static_cast<long double>(point.H) + s.dH)};
+  Materialize(result);
+  RaiseFaults();
+  return result;
+}
+
+GeodeticPoint WgsToSk42(const GeodeticPoint& point, ElementSource& sets) {
+  const GeodeticPoint pz = DatumStage(point, WGS84, PZ90, Negated(sets.PzToWgsElements()));
+  return DatumStage(pz, PZ90, Krasovsky, Negated(sets.Sk42ToPzElements()));
+}
+
+GeodeticPoint Sk42ToWgs(const GeodeticPoint& point, ElementSource& sets) {
+  const GeodeticPoint pz = DatumStage(point, Krasovsky, PZ90, sets.Sk42ToPzElements());
+  return DatumStage(pz, PZ90, WGS84, sets.PzToWgsElements());
+}
+
+}  // namespace geodesy

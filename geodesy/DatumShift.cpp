@@ -1,0 +1,106 @@
+#include "geodesy/DatumShift.h"
+
+#include <cmath>
+
+#include "geodesy/Faults.h"
+
+namespace geodesy {
+
+namespace {
+
+// The mean-ellipsoid quantities both shifts share; each but the two
+// eccentricities is rounded to double as soon as it is formed.
+struct MeanEllipsoid {
+  double a;    // mean semi-major axis
+  double e2;   // mean squared eccentricity
+  double da;   // target minus source semi-major axis
+  double de2;  // target minus source squared eccentricity
+};
+
+MeanEllipsoid Mean(const Ellipsoid& source, const Ellipsoid& target) {
+  const long double fs = source.f, ft = target.f;
+  const long double e2s = 2 * fs - fs * fs;
+  const long double e2t = 2 * ft - ft * ft;
+  MeanEllipsoid m;
+  m.a = RoundToDouble((static_cast<long double>(target.a) + source.a) / 2);
+  m.e2 = RoundToDouble((e2t + e2s) / 2);
+  m.da = RoundToDouble(static_cast<long double>(target.a) - source.a);
+  m.de2 = RoundToDouble(e2t - e2s);
+  return m;
+}
+
+struct Trig {
+  long double sinB, cosB, sinL, cosL;
+};
+
+Trig TrigOf(const GeodeticPoint& p) {
+  const long double B = p.B, L = p.L;
+  return {std::sin(B), std::cos(B), std::sin(L), std::cos(L)};
+}
+
+// Prime-vertical radius of curvature at the source latitude.
+double PrimeVerticalRadius(const MeanEllipsoid& m, const Trig& t) {
+  const long double w = 1 - m.e2 * (t.sinB * t.sinB);
+  return RoundToDouble(std::pow(w, -0.5L) * m.a);
+}
+
+long double HeightTerms(const GeodeticPoint& p, const MeanEllipsoid& m, const Trig& t, double N,
+                        const TransformElements& e) {
+  const long double rho = RhoSeconds;
+  const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2, n = N, H = p.H;
+  long double dH = ((t.sinB * t.sinB) * n) * (de2 / 2) + ((-a) / n) * da;
+  dH += t.cosB * (e.dX * t.cosL + e.dY * t.sinL);
+  dH += t.sinB * e.dZ;
+  dH -= ((t.sinB * (n * e2)) * t.cosB) * (t.sinL * (e.wx / rho) - t.cosL * (e.wy / rho));
+  dH += ((a * a / n) + H) * e.m;
+  return dH;
+}
+
+}  // namespace
+
+DatumShift MolodenskyShift(const GeodeticPoint& p, const Ellipsoid& source, const Ellipsoid& target,
+                           const TransformElements& e) {
+  ClearFaults();
+  const MeanEllipsoid m = Mean(source, target);
+  const Trig t = TrigOf(p);
+  const long double w = 1 - m.e2 * (t.sinB * t.sinB);
+  const double M = RoundToDouble(std::pow(w, -1.5L) * ((1 - static_cast<long double>(m.e2)) * m.a));
+  const double N = PrimeVerticalRadius(m, t);
+
+  const long double rho = RhoSeconds;
+  const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2, n = N, H = p.H;
+  const long double B = p.B;
+  const long double tanB = std::tan(B);
+  const long double cos2B = std::cos(2 * B);
+
+  const long double T1 = ((t.sinB * ((n / a) * e2)) * t.cosB) * da;
+  const long double T2 = ((((n * n) / (a * a) + 1) * n * t.sinB) * t.cosB) * (de2 / 2);
+  const long double U = e.dX * t.cosL + e.dY * t.sinL;
+  const long double S = ((T1 + T2) - t.sinB * U) + t.cosB * e.dZ;
+  const long double dB = S * (rho / (M + H)) - (t.sinL * e.wx) * (1 + e2 * cos2B) +
+                         (t.cosL * e.wy) * (1 + e2 * cos2B) -
+                         (t.sinB * (rho * e.m * e2)) * t.cosB;
+
+  const long double dL = (rho / ((n + H) * t.cosB)) * ((-e.dX) * t.sinL + e.dY * t.cosL) +
+                         (tanB * (1 - e2)) * (e.wx * t.cosL + e.wy * t.sinL) - e.wz;
+
+  const long double dH = HeightTerms(p, m, t, N, e);
+
+  const DatumShift shift{RoundToDouble(dB), RoundToDouble(dL), RoundToDouble(dH)};
+  Materialize(shift);
+  RaiseFaults();
+  return shift;
+}
+
+double HeightShift(const GeodeticPoint& p, const Ellipsoid& source, const Ellipsoid& target,
+                   const TransformElements& e) {
+  ClearFaults();
+  const MeanEllipsoid m = Mean(source, target);
+  const Trig t = TrigOf(p);
+  const double dH = RoundToDouble(HeightTerms(p, m, t, PrimeVerticalRadius(m, t), e));
+  Materialize(dH);
+  RaiseFaults();
+  return dH;
+}
+
+}  // namespace geodesy

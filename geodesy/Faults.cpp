@@ -1,0 +1,33 @@
+#include "geodesy/Faults.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace geodesy {
+
+NotANumber::NotANumber(std::string_view text)
+    : Error("'" + std::string(text) + "' is not a valid floating point value"), text_(text) {}
+
+namespace {
+constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+}
+
+void ClearFaults() { std::feclearexcept(kFaultFlags); }
+
+void RaiseFaults() {
+  const int raised = std::fetestexcept(kFaultFlags);
+  if (raised == 0) return;
+  // An infinity from a division by zero is what usually turns into an invalid
+  // operation later, so the division is the fault to report.
+  if (raised & FE_DIVBYZERO) throw FloatingPointDivisionByZero();
+  if (raised & FE_OVERFLOW) throw FloatingPointOverflow();
+  throw InvalidFloatingPointOperation();
+}
+
+double RoundToDouble(long double v) {
+  const double d = static_cast<double>(v);
+  if (std::isinf(d) && !std::isinf(v)) throw FloatingPointOverflow();
+  return d;
+}
+
+}  // namespace geodesy

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "geodesy/Faults.h"
+#include "geodesy/NumberText.h"
+
+using namespace geodesy;
+
+namespace {
+
+struct Accepted {
+  const char* text;
+  long double value;
+};
+
+void PrintTo(const Accepted& a, std::ostream* os) { *os << '"' << a.text << '"'; }
+
+class ParseAccepted : public testing::TestWithParam<Accepted> {};
+
+TEST_P(ParseAccepted, ReadsTheWrittenNumber) {
+  const long double v = ParseNumber(GetParam().text);
+  EXPECT_EQ(v, GetParam().value) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, ParseAccepted,
+    testing::Values(Accepted{"  12.5  ", 12.5L}, Accepted{"-0.12e-6", -0.12e-6L},
+                    Accepted{"+7", 7}, Accepted{"08", 8}, Accepted{".", 0}, Accepted{"-.", 0},
+                    Accepted{"5.", 5}, Accepted{".5", 0.5L}, Accepted{"9.35208", 9.35208L},
+                    Accepted{"1E3", 1000}, Accepted{"1e+3", 1000}, Accepted{"25e-1", 2.5L},
+                    Accepted{"0.1", 0.1L}, Accepted{"0e99999", 0},
+                    Accepted{"1e400", 1e400L},  // fits extended, not double
+                    Accepted{"1e-5000", 0},     // underflow is not an error
+                    Accepted{"123456789012345678901234567890", 123456789012345678901234567890.0L}));
+
+class ParseRejected : public testing::TestWithParam<const char*> {};
+
+TEST_P(ParseRejected, NamesTheWholeTextAsTyped) {
+  const std::string text = GetParam();
+  try {
+    ParseNumber(text);
+    FAIL() << "accepted \"" << text << '"';
+  } catch (const NotANumber& e) {
+    EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid floating point value");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grammar, ParseRejected,
+                         testing::Values("", " ", "-", "+", "e5", "9,35208", "1 2", "1.2.3",
+                                         "\t5", "5\t", "- 5", "5e", "5e+", "0x10", "inf", "nan",
+                                         "1e5000", "-1e5000", "Edit10", "５", "1_000", "--1"));
+
+TEST(ParseNumber, NegativeZeroKeepsItsSign) {
+  EXPECT_TRUE(std::signbit(ParseNumber("-0")));
+  EXPECT_TRUE(std::signbit(ParseNumber("-.")));
+}
+
+TEST(ParseNumber, OverflowsOnlyWhenStoredAsDouble) {
+  const long double v = ParseNumber("1e400");
+  EXPECT_THROW(RoundToDouble(v), FloatingPointOverflow);
+  try {
+    RoundToDouble(v);
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Floating point overflow");
+  }
+}
+
+TEST(ParseNumber, IgnoresTheProcessLocale) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_ALL, "ru_RU.UTF-8")) GTEST_SKIP() << "ru_RU.UTF-8 not installed";
+  EXPECT_EQ(ParseNumber("9.35208"), 9.35208L);
+  EXPECT_THROW(ParseNumber("9,35208"), NotANumber);
+  EXPECT_EQ(FormatGeneral(0.5L), "0.5");
+  EXPECT_EQ(FormatFixed(193.944, 8, 4), "193.9440");
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+struct General {
+  long double value;
+  const char* text;
+};
+
+void PrintTo(const General& g, std::ostream* os) { *os << g.text; }
+
+class GeneralFormat : public testing::TestWithParam<General> {};
+
+TEST_P(GeneralFormat, Writes) { EXPECT_EQ(FormatGeneral(GetParam().value), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, GeneralFormat,
+    testing::Values(General{55, "55"}, General{-8, "-8"}, General{-0.0L, "0"}, General{0, "0"},
+                    General{0.0001L, "0.0001"}, General{0.00001L, "1E-5"},
+                    General{123456789012345.0L, "123456789012345"}, General{1e15L, "1E15"},
+                    General{1.0L / 3, "0.333333333333333"}, General{1200, "1200"},
+                    General{0.001L, "0.001"}, General{1.5e-7L, "1.5E-7"},
+                    General{123456789012345678.0L, "1.23456789012346E17"},
+                    General{55.1, "55.1"}, General{-0.5L, "-0.5"},
+                    General{999999999999999.5L, "1E15"},  // rounds up into the next decade
+                    General{0.00099999999999999995L, "0.001"}, General{1e-4000L, "1E-4000"}));
+
+struct Fixed {
+  long double value;
+  int precision, decimals;
+  const char* text;
+};
+
+void PrintTo(const Fixed& f, std::ostream* os) {
+  *os << f.text << " (" << f.precision << ", " << f.decimals << ')';
+}
+
+class FixedFormat : public testing::TestWithParam<Fixed> {};
+
+TEST_P(FixedFormat, Writes) {
+  const Fixed& f = GetParam();
+  EXPECT_EQ(FormatFixed(f.value, f.precision, f.decimals), f.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FixedFormat,
+    testing::Values(Fixed{193.944, 8, 4, "193.9440"}, Fixed{-25.5, 8, 4, "-25.5000"},
+                    Fixed{0.05, 8, 5, "0.05000"}, Fixed{-0.000004, 8, 5, "0.00000"},
+                    Fixed{-0.000006, 8, 5, "-0.00001"}, Fixed{59.999996, 8, 5, "60.00000"},
+                    Fixed{12345.67891L, 8, 4, "12345.6790"}, Fixed{0.125, 8, 2, "0.13"},
+                    Fixed{0, 10, 2, "0.00"}, Fixed{-0.0L, 7, 4, "0.0000"},
+                    Fixed{6113203.4496L, 10, 2, "6113203.45"}, Fixed{416872.6096L, 11, 2, "416872.61"},
+                    Fixed{0.004, 8, 1, "0.0"}, Fixed{0.05, 8, 1, "0.1"}, Fixed{5, 8, 0, "5"},
+                    Fixed{123456789.0L, 8, 2, "1.2345679E8"}));  // more integer digits than precision
+
+}  // namespace
