@@ -1,0 +1,277 @@
+#include "cli/BatchRun.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/CsvLine.h"
+
+namespace cli {
+
+namespace {
+
+// Blocks of this size keep every thread busy without holding much input.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+// A longer line is taken for input that is not lines of text.
+constexpr std::size_t kMaxLineBytes = 1024 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct Block {
+  std::string input;
+  std::uint64_t firstLine = 0;
+  std::string output;
+  std::string messages;
+  BlockResult result;
+  bool done = false;
+};
+
+struct LineTooLong {};
+
+// Cuts the input into blocks of whole lines.
+class BlockReader {
+ public:
+  explicit BlockReader(ByteSource& source) : source_(source) {}
+
+  // The next block of about kBlockBytes; false at the end of the input.
+  bool Next(std::string& block) {
+    block.swap(carry_);
+    carry_.clear();
+    std::size_t searched = 0;
+    for (;;) {
+      if (block.size() >= kBlockBytes || atEnd_) {
+        const std::size_t newline = block.rfind('\n');
+        if (newline != std::string::npos && newline >= searched) {
+          carry_.assign(block, newline + 1);
+          block.resize(newline + 1);
+          return true;
+        }
+        if (atEnd_) return !block.empty();
+        searched = block.size();
+        if (block.size() > kMaxLineBytes) throw LineTooLong{};
+      }
+      const std::size_t old = block.size();
+      block.resize(old + kBlockBytes);
+      const std::size_t n = source_.Read(block.data() + old, kBlockBytes);
+      block.resize(old + n);
+      if (n == 0) atEnd_ = true;
+    }
+  }
+
+ private:
+  ByteSource& source_;
+  std::string carry_;
+  bool atEnd_ = false;
+};
+
+// Converts blocks on worker threads, each with its own converter.
+class Workers {
+ public:
+  Workers(unsigned count, const LineConverter& prototype) {
+    for (unsigned i = 0; i < count; ++i)
+      threads_.emplace_back([this, prototype] { Work(prototype); });
+  }
+
+  ~Workers() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      queue_.clear();
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  void Submit(Block* block) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(block);
+    }
+    work_.notify_one();
+  }
+
+  void WaitFor(const Block* block) {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [block] { return block->done; });
+  }
+
+ private:
+  void Work(LineConverter converter) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      Block* block = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      block->result = converter.Convert(block->input, block->firstLine, block->output, block->messages);
+      lock.lock();
+      block->done = true;
+      finished_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable finished_;
+  std::deque<Block*> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+std::string_view FirstLine(std::string_view text) {
+  std::string_view line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::uint64_t LinesIn(std::string_view text) {
+  return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+void ReportMessages(std::string_view messages, BatchObserver& observer) {
+  while (!messages.empty()) {
+    const std::size_t newline = messages.find('\n');
+    observer.Message(messages.substr(0, newline));
+    if (newline == std::string_view::npos) break;
+    messages.remove_prefix(newline + 1);
+  }
+}
+
+}  // namespace
+
+BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& options,
+                      BatchObserver& observer) {
+  BatchSummary summary;
+  BlockReader reader(input);
+  std::string first;
+  try {
+    if (!reader.Next(first)) return summary;
+  } catch (const LineTooLong&) {
+    observer.Message("line 1: longer than " + std::to_string(kMaxLineBytes) +
+                     " bytes; the input is not lines of text");
+    summary.stopped = true;
+    return summary;
+  }
+
+  std::uint64_t bytesDone = 0;
+  if (first.starts_with(kByteOrderMark)) {
+    output.Write(kByteOrderMark);
+    first.erase(0, kByteOrderMark.size());
+    bytesDone += kByteOrderMark.size();
+  }
+  LineFormat format;
+  const std::string_view firstLine = FirstLine(first);
+  format.delimiter = options.delimiter.value_or(DetectDelimiter(firstLine));
+  format.decimalComma = options.decimalComma;
+  std::vector<std::string_view> fields;
+  SplitFields(firstLine, format.delimiter, fields);
+  format.fieldCount = fields.size();
+
+  std::uint64_t nextLine = 1;
+  if (options.header) {
+    const std::size_t end = std::min(first.find('\n'), first.size() - 1) + 1;
+    output.Write(std::string_view(first).substr(0, end));
+    first.erase(0, end);
+    bytesDone += end;
+    nextLine = 2;
+  }
+
+  const LineConverter prototype(options.conversion, options.settings, format, options.keepGoing);
+  const unsigned threads = std::max(1u, options.threads);
+  LineConverter inlineConverter = prototype;
+  std::unique_ptr<Workers> workers;
+  if (threads > 1) workers = std::make_unique<Workers>(threads, prototype);
+  const std::size_t maxInFlight = threads > 1 ? 2 * threads + 2 : 1;
+
+  std::deque<std::unique_ptr<Block>> inFlight;
+  std::vector<std::unique_ptr<Block>> spare;
+  bool firstPending = true;
+  bool moreInput = true;
+  std::string fatal;  // input that cannot be read as text, reported after the blocks before it
+
+  for (;;) {
+    while (moreInput && inFlight.size() < maxInFlight) {
+      std::unique_ptr<Block> block;
+      if (spare.empty()) {
+        block = std::make_unique<Block>();
+      } else {
+        block = std::move(spare.back());
+        spare.pop_back();
+      }
+      if (firstPending) {
+        block->input.swap(first);
+        firstPending = false;
+        if (block->input.empty()) {
+          spare.push_back(std::move(block));
+          continue;
+        }
+      } else {
+        try {
+          if (!reader.Next(block->input)) {
+            moreInput = false;
+            break;
+          }
+        } catch (const LineTooLong&) {
+          fatal = "line " + std::to_string(nextLine) + ": longer than " +
+                  std::to_string(kMaxLineBytes) + " bytes; the input is not lines of text";
+          moreInput = false;
+          break;
+        }
+      }
+      if (const void* nul = std::memchr(block->input.data(), '\0', block->input.size())) {
+        const std::size_t at = static_cast<const char*>(nul) - block->input.data();
+        const std::size_t lineStart = block->input.rfind('\n', at);
+        block->input.resize(lineStart == std::string::npos ? 0 : lineStart + 1);
+        fatal = "line " + std::to_string(nextLine + LinesIn(block->input)) +
+                ": holds a NUL byte; the input is not text";
+        moreInput = false;
+      }
+      block->firstLine = nextLine;
+      nextLine += LinesIn(block->input);
+      block->output.clear();
+      block->messages.clear();
+      block->done = false;
+      if (workers) {
+        workers->Submit(block.get());
+      } else {
+        block->result = inlineConverter.Convert(block->input, block->firstLine, block->output,
+                                                block->messages);
+        block->done = true;
+      }
+      inFlight.push_back(std::move(block));
+    }
+    if (inFlight.empty()) break;
+
+    std::unique_ptr<Block> block = std::move(inFlight.front());
+    inFlight.pop_front();
+    if (workers) workers->WaitFor(block.get());
+    output.Write(block->output);
+    ReportMessages(block->messages, observer);
+    summary.rows += block->result.rows;
+    summary.badRows += block->result.badRows;
+    bytesDone += block->input.size();
+    observer.Progress(summary.rows, bytesDone);
+    if (block->result.stopped) {
+      summary.stopped = true;
+      return summary;
+    }
+    spare.push_back(std::move(block));
+  }
+
+  if (!fatal.empty()) {
+    observer.Message(fatal);
+    summary.stopped = true;
+  }
+  return summary;
+}
+
+}  // namespace cli

@@ -1,0 +1,51 @@
+// Runs a conversion over a whole input: blocks of lines are converted in
+// parallel and written in input order, with a bounded number of blocks in
+// memory whatever the size of the input.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "cli/ByteStreams.h"
+#include "cli/ConversionSettings.h"
+#include "cli/LineConverter.h"
+
+namespace cli {
+
+struct BatchOptions {
+  Conversion conversion = Conversion::WgsToSk42;
+  ConversionSettings settings{0, {}, {}};
+  // Detected from the first line when not given.
+  std::optional<char> delimiter;
+  bool decimalComma = false;
+  // The first line is passed through unconverted.
+  bool header = false;
+  // Bad rows are reported and written with empty output columns.
+  bool keepGoing = false;
+  unsigned threads = 1;
+};
+
+// What the run tells as it goes, always from the calling thread.
+class BatchObserver {
+ public:
+  virtual ~BatchObserver() = default;
+  // One message about the input, without a line end; in input order.
+  virtual void Message(std::string_view message) = 0;
+  // After each block written: rows and input bytes done so far.
+  virtual void Progress(std::uint64_t rows, std::uint64_t bytes) = 0;
+};
+
+struct BatchSummary {
+  std::uint64_t rows = 0;
+  std::uint64_t badRows = 0;
+  // Ended early at a bad row or at input that is not text; the output then
+  // holds the rows before it.
+  bool stopped = false;
+};
+
+// Read and write failures are thrown as IoError.
+BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& options,
+                      BatchObserver& observer);
+
+}  // namespace cli

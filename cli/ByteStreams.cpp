@@ -1,0 +1,52 @@
+#include "cli/ByteStreams.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+int OpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IoError("cannot open '" + path + "': " + Reason());
+  return fd;
+}
+
+}  // namespace
+
+FdSource::FdSource(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+std::size_t FdSource::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) throw IoError("cannot read " + name_ + ": " + Reason());
+  }
+}
+
+void FdSink::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("cannot write " + name_ + ": " + Reason());
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+InputFile::InputFile(const std::string& path)
+    : fd_(OpenForReading(path)), source_(fd_, "'" + path + "'") {}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+}  // namespace cli

@@ -1,0 +1,61 @@
+// Converts the lines of one block of input text, row by row, into output text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/ConversionSettings.h"
+#include "cli/TextRow.h"
+
+namespace cli {
+
+enum class Conversion { WgsToSk42, PlaneToWgs };
+
+struct LineFormat {
+  char delimiter = ',';
+  bool decimalComma = false;
+  // Every line must have the field count of the first line of the input.
+  std::size_t fieldCount = 0;
+};
+
+struct BlockResult {
+  std::uint64_t rows = 0;
+  std::uint64_t badRows = 0;
+  // The run stops at a bad row: the output then ends before it.
+  bool stopped = false;
+};
+
+class LineConverter {
+ public:
+  // keepGoing: a bad row is written with its output columns empty instead of
+  // stopping the block.
+  LineConverter(Conversion conversion, const ConversionSettings& settings, const LineFormat& format,
+                bool keepGoing);
+
+  // `input` holds whole lines, each ended by "\n" or "\r\n" except perhaps the
+  // last; the first is line number firstLine. Each line's end is kept; a last
+  // line without one gets "\n". One message line per bad row goes to messages.
+  BlockResult Convert(std::string_view input, std::uint64_t firstLine, std::string& output,
+                      std::string& messages);
+
+ private:
+  enum class LineOutcome { Converted, Bad, Unreadable };
+  // Converts one line into row_; sets the message unless it is Converted.
+  // An unreadable line could not even be split into fields.
+  LineOutcome ConvertLine(std::string_view line, std::uint64_t number, std::string& message);
+
+  Conversion conversion_;
+  ConversionSettings settings_;
+  LineFormat format_;
+  bool keepGoing_;
+  TextRow row_;
+  std::vector<std::string_view> fields_;
+};
+
+// The text of a field for a message: control characters as \xNN so that a
+// binary file cannot garble the terminal.
+std::string Printable(std::string_view text);
+
+}  // namespace cli

@@ -1,0 +1,39 @@
+// The command line of perevod-cli.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "cli/BatchRun.h"
+
+namespace cli {
+
+// A command line that cannot be run; what() says what is wrong with it.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  BatchOptions batch;
+  // Empty for standard input and output.
+  std::string input;
+  std::string output;
+};
+
+enum class Request { Run, Help, Version };
+
+struct CommandLine {
+  Request request = Request::Run;
+  Options options;
+};
+
+// The arguments after the program name. Throws UsageError.
+CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+std::string HelpText();
+
+}  // namespace cli
