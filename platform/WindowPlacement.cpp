@@ -1,0 +1,47 @@
+#include "platform/WindowPlacement.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+
+namespace {
+
+QMargins FrameMarginsOf(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+}  // namespace
+
+QMargins ExpectedFrameMargins(const QWidget& window) {
+  const QMargins own = FrameMarginsOf(window);
+  if (!own.isNull()) return own;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &window || !other->isVisible()) continue;
+    const QMargins margins = FrameMarginsOf(*other);
+    if (!margins.isNull()) return margins;
+  }
+  return {};
+}
+
+void ResizeOuter(QWidget& window, QSize outer) {
+  const QMargins m = ExpectedFrameMargins(window);
+  window.resize(outer.width() - m.left() - m.right(), outer.height() - m.top() - m.bottom());
+}
+
+void CentreOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen) return;
+  const QMargins m = ExpectedFrameMargins(window);
+  const QRect area = screen->geometry();
+  const int outerWidth = window.width() + m.left() + m.right();
+  const int outerHeight = window.height() + m.top() + m.bottom();
+  // QWidget::move places a top-level window by the top-left corner of its frame.
+  window.move(area.x() + (area.width() - outerWidth) / 2,
+              area.y() + (area.height() - outerHeight) / 2);
+}
+
+}  // namespace platform

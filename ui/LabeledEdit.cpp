@@ -1,0 +1,18 @@
+#include "ui/LabeledEdit.h"
+
+TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), EditLabel(new QLabel(parent)) {}
+
+void TLabeledEdit::SetLabelText(const QString& text) {
+  EditLabel->setText(text);
+  EditLabel->resize(EditLabel->sizeHint());
+  PlaceLabel();
+}
+
+void TLabeledEdit::SetBounds(int left, int top, int width, int height) {
+  setGeometry(left, top, width, height);
+  PlaceLabel();
+}
+
+void TLabeledEdit::PlaceLabel() {
+  EditLabel->move(x(), y() - LabelSpacing - EditLabel->height());
+}

@@ -1,0 +1,227 @@
+#include "ui/Unit1.h"
+
+#include <clocale>
+#include <stdexcept>
+
+#include "geodesy/Angles.h"
+#include "geodesy/DatumChain.h"
+#include "geodesy/DatumShift.h"
+#include "geodesy/Faults.h"
+#include "geodesy/NumberText.h"
+#include "geodesy/PlaneSeries.h"
+#include "platform/HandlerGuard.h"
+#include "ui/FormStyle.h"
+#include "ui/Unit2.h"
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(bounds);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, QRect bounds) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setGeometry(bounds);
+  return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(bounds);
+  return button;
+}
+
+long double ReadNumber(const QLineEdit* field) {
+  return geodesy::ParseNumber(field->text().toStdString());
+}
+
+// Seconds are read first and degrees last, so a bad seconds field is the one named.
+double ReadAngle(const QLineEdit* degrees, const QLineEdit* minutes, const QLineEdit* seconds) {
+  const long double s = ReadNumber(seconds);
+  const long double m = ReadNumber(minutes);
+  const long double d = ReadNumber(degrees);
+  return geodesy::JoinDms(d, m, s);
+}
+
+double ReadHeight(const QLineEdit* field) { return geodesy::RoundToDouble(ReadNumber(field)); }
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+struct DmsTexts {
+  QString degrees, minutes, seconds;
+};
+
+// Degrees and minutes in the general format, seconds in fixed (precision, decimals).
+DmsTexts FormatDms(long double decimalDegrees, int precision, int decimals) {
+  const geodesy::DmsAngle parts = geodesy::SplitDms(decimalDegrees);
+  return {Text(geodesy::FormatGeneral(parts.degrees)), Text(geodesy::FormatGeneral(parts.minutes)),
+          Text(geodesy::FormatFixed(parts.seconds, precision, decimals))};
+}
+
+void WriteDms(const DmsTexts& texts, QLineEdit* degrees, QLineEdit* minutes, QLineEdit* seconds) {
+  degrees->setText(texts.degrees);
+  minutes->setText(texts.minutes);
+  seconds->setText(texts.seconds);
+}
+
+// The elements PZ-90 -> SK-42 of the height check: the standard's SK-42 -> PZ-90 set negated.
+constexpr geodesy::TransformElements HeightCheckElements{-25, 141, 80, 0, 0.35, 0.66, 0};
+
+}  // namespace
+
+TForm1::TForm1() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Перевод координат"));
+  ApplyFormStyle(*this);
+  resize(240, 361);
+
+  // Created in this order, which is also the Tab order of the focusable controls.
+  Label1 = MakeLabel(this, "Label1", QStringLiteral("WGS-84"), {48, 32, 41, 13});
+  Label2 = MakeLabel(this, "Label2", QStringLiteral("Шапка"), {8, 52, 33, 13});
+  Label3 = MakeLabel(this, "Label3", QStringLiteral("Добро"), {8, 76, 33, 13});
+  Label4 = MakeLabel(this, "Label4", QStringLiteral("Высота"), {8, 100, 38, 13});
+  Label5 = MakeLabel(this, "Label5", QStringLiteral("Шапка"), {8, 176, 33, 13});
+  Label6 = MakeLabel(this, "Label6", QStringLiteral("Добро"), {8, 200, 33, 13});
+  Label7 = MakeLabel(this, "Label7", QStringLiteral("Высота"), {8, 224, 38, 13});
+  Label8 = MakeLabel(this, "Label8", QStringLiteral("СК-42"), {56, 156, 29, 13});
+  Label9 = MakeLabel(this, "Label9", QStringLiteral("№ зоны"), {4, 288, 40, 13});
+  Label10 = MakeLabel(this, "Label10", QStringLiteral("X"), {12, 316, 7, 13});
+  Label11 = MakeLabel(this, "Label11", QStringLiteral("Y"), {12, 340, 7, 13});
+  Edit1 = MakeEdit(this, "Edit1", QStringLiteral("55"), {52, 48, 33, 21});
+  Edit2 = MakeEdit(this, "Edit2", QStringLiteral("08"), {92, 48, 29, 21});
+  Edit3 = MakeEdit(this, "Edit3", QStringLiteral("9.35208"), {128, 48, 53, 21});
+  Edit4 = MakeEdit(this, "Edit4", QStringLiteral("61"), {52, 72, 33, 21});
+  Edit5 = MakeEdit(this, "Edit5", QStringLiteral("41"), {92, 72, 29, 21});
+  Edit6 = MakeEdit(this, "Edit6", QStringLiteral("43.16342"), {128, 72, 53, 21});
+  Edit7 = MakeEdit(this, "Edit7", QStringLiteral("193.944"), {52, 96, 53, 21});
+  Button1 = MakeButton(this, "Button1", QStringLiteral("ВГС_СК"), {52, 124, 75, 25});
+  Edit8 = MakeEdit(this, "Edit8", QStringLiteral("Edit8"), {52, 172, 33, 21});
+  Edit9 = MakeEdit(this, "Edit9", QStringLiteral("Edit9"), {88, 172, 37, 21});
+  Edit10 = MakeEdit(this, "Edit10", QStringLiteral("Edit10"), {128, 172, 53, 21});
+  Edit11 = MakeEdit(this, "Edit11", QStringLiteral("Edit11"), {52, 196, 33, 21});
+  Edit12 = MakeEdit(this, "Edit12", QStringLiteral("Edit12"), {88, 196, 37, 21});
+  Edit13 = MakeEdit(this, "Edit13", QStringLiteral("Edit13"), {128, 196, 53, 21});
+  Edit14 = MakeEdit(this, "Edit14", QStringLiteral("206.127"), {52, 224, 53, 21});
+  Button2 = MakeButton(this, "Button2", QStringLiteral("СК_ВГС"), {136, 124, 75, 25});
+  Button3 = MakeButton(this, "Button3", QStringLiteral("В прямоуг"), {8, 251, 75, 25});
+  Button4 = MakeButton(this, "Button4", QStringLiteral("Из прямоуг"), {80, 251, 75, 25});
+  Edit15 = MakeEdit(this, "Edit15", QStringLiteral("6113203.45"), {52, 312, 73, 21});
+  Edit16 = MakeEdit(this, "Edit16", QStringLiteral("416872.61"), {52, 336, 73, 21});
+  Edit17 = MakeEdit(this, "Edit17", QStringLiteral("63"), {48, 284, 37, 21});
+  Edit18 = MakeEdit(this, "Edit18", QStringLiteral("Edit18"), {112, 96, 53, 21});
+  Edit18->setVisible(false);
+  Button5 = MakeButton(this, "Button5", QStringLiteral("Button5"), {108, 148, 75, 25});
+  Button5->setVisible(false);
+  Button6 = MakeButton(this, "Button6", QStringLiteral("Элементы трансформирования..."), {12, 4, 181, 25});
+  Button7 = MakeButton(this, "Button7", QStringLiteral("ExccelOpen"), {161, 266, 75, 25});
+  Button8 = MakeButton(this, "Button8", QStringLiteral("WGS->sk42"), {157, 297, 75, 25});
+  Button8->setEnabled(false);
+  Button9 = MakeButton(this, "Button9", QStringLiteral("sk-42->WGS"), {157, 328, 75, 25});
+  Button9->setEnabled(false);
+
+  Wire(Button1, &TForm1::Button1Click);
+  Wire(Button2, &TForm1::Button2Click);
+  Wire(Button3, &TForm1::Button3Click);
+  Wire(Button4, &TForm1::Button4Click);
+  Wire(Button5, &TForm1::Button5Click);
+  Wire(Button6, &TForm1::Button6Click);
+  Wire(Button7, &TForm1::Button7Click);
+  Wire(Button8, &TForm1::Button8Click);
+  Wire(Button9, &TForm1::Button9Click);
+
+  platform::RunGuarded([this] { FormCreate(); });
+}
+
+void TForm1::Wire(QPushButton* button, void (TForm1::*handler)()) {
+  connect(button, &QPushButton::clicked, this,
+          [this, handler] { platform::RunGuarded([this, handler] { (this->*handler)(); }); });
+}
+
+TForm2& TForm1::ElementsDialog() {
+  if (!Form2) throw std::logic_error("The transformation elements dialog is missing");
+  return *Form2;
+}
+
+void TForm1::Button1Click() {
+  const double latitude = ReadAngle(Edit1, Edit2, Edit3);
+  const double longitude = ReadAngle(Edit4, Edit5, Edit6);
+  const double height = ReadHeight(Edit7);
+  const geodesy::GeodeticPoint sk42 = geodesy::WgsToSk42({latitude, longitude, height}, ElementsDialog());
+  const DmsTexts b = FormatDms(sk42.B, 8, 5);
+  const DmsTexts l = FormatDms(sk42.L, 8, 5);
+  const QString h = Text(geodesy::FormatFixed(sk42.H, 8, 4));
+  WriteDms(b, Edit8, Edit9, Edit10);
+  WriteDms(l, Edit11, Edit12, Edit13);
+  Edit14->setText(h);
+}
+
+void TForm1::Button2Click() {
+  const double latitude = ReadAngle(Edit8, Edit9, Edit10);
+  const double longitude = ReadAngle(Edit11, Edit12, Edit13);
+  const double height = ReadHeight(Edit14);
+  const geodesy::GeodeticPoint wgs = geodesy::Sk42ToWgs({latitude, longitude, height}, ElementsDialog());
+  const DmsTexts b = FormatDms(wgs.B, 8, 5);
+  const DmsTexts l = FormatDms(wgs.L, 8, 5);
+  const QString h = Text(geodesy::FormatFixed(wgs.H, 8, 4));
+  WriteDms(b, Edit1, Edit2, Edit3);
+  WriteDms(l, Edit4, Edit5, Edit6);
+  Edit7->setText(h);
+}
+
+void TForm1::Button3Click() {
+  const long double longitudeDegrees = ReadNumber(Edit11);
+  const long double axialMeridian = ReadNumber(Edit17);
+  const long double longitudeMinutes = ReadNumber(Edit12);
+  const long double longitudeSeconds = ReadNumber(Edit13);
+  const long double l =
+      (longitudeDegrees - axialMeridian) * 3600 + longitudeMinutes * 60 + longitudeSeconds;
+  const long double latitudeDegrees = ReadNumber(Edit8);
+  const long double latitudeMinutes = ReadNumber(Edit9);
+  const long double latitudeSeconds = ReadNumber(Edit10);
+  const long double b = latitudeDegrees * 3600 + latitudeMinutes * 60 + latitudeSeconds;
+  const geodesy::PlanePoint plane = geodesy::GaussKrugerForward(b, l);
+  const QString x = Text(geodesy::FormatFixed(plane.X, 10, 2));
+  const QString y = Text(geodesy::FormatFixed(plane.Y, 11, 2));
+  Edit15->setText(x);
+  Edit16->setText(y);
+}
+
+void TForm1::Button4Click() {
+  const long double axialMeridian = ReadNumber(Edit17);
+  const long double y = ReadNumber(Edit16);
+  const long double x = ReadNumber(Edit15);
+  const geodesy::PlaneLatLon sk42 = geodesy::GaussKrugerInverse({x, y}, axialMeridian);
+  const DmsTexts b = FormatDms(sk42.B, 7, 4);
+  const DmsTexts l = FormatDms(sk42.L, 8, 4);
+  WriteDms(b, Edit8, Edit9, Edit10);
+  WriteDms(l, Edit11, Edit12, Edit13);
+}
+
+void TForm1::Button5Click() {
+  const double latitude = geodesy::RoundToDouble(ReadAngle(Edit1, Edit2, Edit3) * geodesy::DegToRad);
+  const double longitude = geodesy::RoundToDouble(ReadAngle(Edit4, Edit5, Edit6) * geodesy::DegToRad);
+  const double height = ReadHeight(Edit7);
+  // The WGS-84 point is taken as it stands for the PZ-90 point.
+  const double dH = geodesy::HeightShift({latitude, longitude, height}, geodesy::PZ90,
+                                         geodesy::Krasovsky, HeightCheckElements);
+  Edit18->setText(Text(geodesy::FormatGeneral(dH)));
+}
+
+void TForm1::Button6Click() { ElementsDialog().ShowModal(); }
+
+// Number text is read and written by the core with "." as the decimal separator
+// whatever the locale. The C library's separator follows LC_NUMERIC, which Qt
+// sets from the environment; it is reset to "." here for any library that
+// relies on it, leaving every other regional setting as the user has it.
+void TForm1::FormCreate() { std::setlocale(LC_NUMERIC, "C"); }
+
+void TForm1::Button7Click() {}
+
+void TForm1::Button8Click() {}
+
+void TForm1::Button9Click() {}

@@ -1,0 +1,45 @@
+// The transformation elements dialog: the only store of the two element sets,
+// kept as the texts of its fields and parsed afresh at every read.
+#pragma once
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "geodesy/DatumChain.h"
+#include "ui/LabeledEdit.h"
+
+class TForm2 : public QDialog, public geodesy::ElementSource {
+ public:
+  TForm2();
+
+  QGroupBox* GroupBox1;
+  TLabeledEdit* LabeledEdit1;
+  TLabeledEdit* LabeledEdit2;
+  TLabeledEdit* LabeledEdit3;
+  TLabeledEdit* LabeledEdit4;
+  TLabeledEdit* LabeledEdit5;
+  QGroupBox* GroupBox2;
+  TLabeledEdit* LabeledEdit6;
+  TLabeledEdit* LabeledEdit7;
+  TLabeledEdit* LabeledEdit8;
+  TLabeledEdit* LabeledEdit9;
+  TLabeledEdit* LabeledEdit10;
+  TLabeledEdit* LabeledEdit11;
+  TLabeledEdit* LabeledEdit12;
+  QPushButton* BitBtn1;
+
+  void BitBtn1Click();
+
+  // Shows the dialog modally, centred on the screen; returns its modal result.
+  int ShowModal();
+
+  // LabeledEdit1..5: dX, dY, dZ, wz, m (wx = wy = 0).
+  geodesy::TransformElements PzToWgsElements() override;
+  // LabeledEdit6..12: dX, dY, dZ, wx, wy, wz, m.
+  geodesy::TransformElements Sk42ToPzElements() override;
+
+ protected:
+  // The dialog has no cancel button: Escape does not close it.
+  void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,12 @@
+// The program's entry: the application, the main window, the hidden dialog, the message loop.
+#include "platform/ApplicationShell.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+int main(int argc, char** argv) {
+  platform::Application application(argc, argv);
+  TForm1& form1 = application.CreateForm<TForm1>();
+  TForm2& form2 = application.CreateForm<TForm2>();
+  form1.Form2 = &form2;
+  return application.Run();
+}
