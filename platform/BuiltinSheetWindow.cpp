@@ -1,0 +1,313 @@
+#include "platform/BuiltinSheetWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "platform/DelimitedText.h"
+#include "platform/SheetModel.h"
+
+namespace platform {
+
+namespace {
+
+// Workbooks are numbered across all windows of the run, as a spreadsheet
+// application numbers its new books, so that two windows can be told apart.
+int nextWorkbookNumber = 1;
+
+const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Все файлы (*)");
+
+}  // namespace
+
+BuiltinSheetWindow::BuiltinSheetWindow(QWidget* parent) : QMainWindow(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  stack_ = new QStackedWidget(this);
+  noWorkbook_ = new QLabel(
+      QStringLiteral("Нет открытой книги. Создайте книгу или откройте CSV-файл (меню «Файл»)."),
+      stack_);
+  noWorkbook_->setAlignment(Qt::AlignCenter);
+  stack_->addWidget(noWorkbook_);
+  setCentralWidget(stack_);
+  BuildMenus();
+  statusBar();
+  resize(820, 520);
+  UpdateTitles();
+}
+
+void BuiltinSheetWindow::BuildMenus() {
+  auto add = [this](QMenu* menu, const QString& text, const QKeySequence& key, auto slot) {
+    QAction* action = menu->addAction(text);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+  add(file, QStringLiteral("Создать книгу"), QKeySequence::New, [this] { NewWorkbook(); });
+  add(file, QStringLiteral("Открыть CSV..."), QKeySequence::Open, [this] { ChooseAndOpenCsv(); });
+  add(file, QStringLiteral("Сохранить лист"), QKeySequence::Save, [this] { SaveActiveSheet(); });
+  add(file, QStringLiteral("Сохранить лист как..."), QKeySequence::SaveAs,
+      [this] { SaveActiveSheetAs(); });
+  file->addSeparator();
+  add(file, QStringLiteral("Закрыть книгу"), QKeySequence(), [this] { CloseWorkbook(); });
+  add(file, QStringLiteral("Закрыть окно"), QKeySequence::Close, [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+  copyAction_ = add(edit, QStringLiteral("Копировать"), QKeySequence::Copy,
+                    [this] { CopySelection(); });
+  pasteAction_ = add(edit, QStringLiteral("Вставить"), QKeySequence::Paste, [this] { Paste(); });
+  clearAction_ = add(edit, QStringLiteral("Очистить"), QKeySequence::Delete,
+                     [this] { ClearSelection(); });
+
+  QMenu* sheets = menuBar()->addMenu(QStringLiteral("Лист"));
+  add(sheets, QStringLiteral("Добавить лист"), QKeySequence(), [this] { AddSheet(); });
+}
+
+bool BuiltinSheetWindow::HasWorkbook() const { return tabs_ != nullptr; }
+
+bool BuiltinSheetWindow::NewWorkbook() {
+  if (!CloseWorkbook()) return false;
+  workbookNumber_ = nextWorkbookNumber++;
+  sheetNumber_ = 0;
+  tabs_ = new QTabWidget(stack_);
+  tabs_->setTabPosition(QTabWidget::South);
+  tabs_->setDocumentMode(true);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { UpdateTitles(); });
+  stack_->addWidget(tabs_);
+  stack_->setCurrentWidget(tabs_);
+  AddSheet();
+  return true;
+}
+
+void BuiltinSheetWindow::AddSheet() {
+  if (!HasWorkbook()) return;
+  AddSheetNamed(QStringLiteral("Лист%1").arg(++sheetNumber_));
+}
+
+SheetModel* BuiltinSheetWindow::AddSheetNamed(const QString& name) {
+  auto* view = new QTableView(tabs_);
+  auto* model = new SheetModel(name, view);
+  view->setModel(model);
+  view->setWordWrap(false);
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  view->horizontalHeader()->setDefaultSectionSize(110);
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+  view->addActions({copyAction_, pasteAction_, clearAction_});
+  view->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A fresh sheet has its first cell selected, as in any spreadsheet.
+  view->setCurrentIndex(model->index(0, 0));
+  connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { UpdateTitles(); });
+  connect(model, &SheetModel::ModifiedChanged, this, [this] { UpdateTitles(); });
+  sheets_.push_back(model);
+  tabs_->setCurrentIndex(tabs_->addTab(view, name));
+  UpdateTitles();
+  return model;
+}
+
+bool BuiltinSheetWindow::CloseWorkbook() {
+  if (!HasWorkbook()) return true;
+  for (int i = 0; i < static_cast<int>(sheets_.size()); ++i) {
+    if (!sheets_[i]->Modified()) continue;
+    tabs_->setCurrentIndex(i);
+    const auto answer = QMessageBox::question(
+        this, windowTitle(),
+        QStringLiteral("Лист «%1» содержит несохранённые изменения. Сохранить их?")
+            .arg(sheets_[i]->Name()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::Save && !SaveSheetAskingName(i)) return false;
+  }
+  sheets_.clear();
+  QTabWidget* tabs = tabs_;
+  tabs_ = nullptr;
+  stack_->removeWidget(tabs);
+  delete tabs;
+  stack_->setCurrentWidget(noWorkbook_);
+  UpdateTitles();
+  return true;
+}
+
+SheetModel* BuiltinSheetWindow::ActiveSheet() const {
+  if (!HasWorkbook()) return nullptr;
+  const int i = tabs_->currentIndex();
+  return i >= 0 ? sheets_[i] : nullptr;
+}
+
+QTableView* BuiltinSheetWindow::ActiveView() const {
+  return HasWorkbook() ? static_cast<QTableView*>(tabs_->currentWidget()) : nullptr;
+}
+
+std::int32_t BuiltinSheetWindow::SelectedRowCount() const {
+  const QTableView* view = ActiveView();
+  if (!view) return 0;
+  const QItemSelection selection = view->selectionModel()->selection();
+  return selection.isEmpty() ? 0 : selection.first().height();
+}
+
+namespace {
+
+// The bounding rectangle of the selection, or of the current cell without one.
+struct Rect {
+  int top, left, bottom, right;
+};
+
+bool SelectionRect(const QTableView& view, Rect& rect) {
+  const QItemSelection selection = view.selectionModel()->selection();
+  if (selection.isEmpty()) {
+    const QModelIndex current = view.currentIndex();
+    if (!current.isValid()) return false;
+    rect = {current.row(), current.column(), current.row(), current.column()};
+    return true;
+  }
+  rect = {selection.first().top(), selection.first().left(), selection.first().bottom(),
+          selection.first().right()};
+  for (const QItemSelectionRange& range : selection) {
+    rect.top = std::min(rect.top, range.top());
+    rect.left = std::min(rect.left, range.left());
+    rect.bottom = std::max(rect.bottom, range.bottom());
+    rect.right = std::max(rect.right, range.right());
+  }
+  return true;
+}
+
+}  // namespace
+
+void BuiltinSheetWindow::CopySelection() {
+  const QTableView* view = ActiveView();
+  Rect rect;
+  if (!view || !SelectionRect(*view, rect)) return;
+  const TextRows block = ActiveSheet()->Block(rect.top, rect.left, rect.bottom, rect.right);
+  QApplication::clipboard()->setText(QString::fromStdString(FormatDelimited(block, '\t')));
+}
+
+void BuiltinSheetWindow::Paste() {
+  QTableView* view = ActiveView();
+  Rect rect;
+  if (!view || !SelectionRect(*view, rect)) return;
+  const TextRows block = ParseDelimited(QApplication::clipboard()->text().toStdString(), '\t');
+  const auto [rows, columns] = ActiveSheet()->PutBlock(rect.top, rect.left, block);
+  if (rows == 0 || columns == 0) return;
+  SheetModel* model = ActiveSheet();
+  view->setCurrentIndex(model->index(rect.top, rect.left));
+  view->selectionModel()->select(
+      QItemSelection(model->index(rect.top, rect.left),
+                     model->index(rect.top + rows - 1, rect.left + columns - 1)),
+      QItemSelectionModel::ClearAndSelect);
+}
+
+void BuiltinSheetWindow::ClearSelection() {
+  const QTableView* view = ActiveView();
+  if (!view) return;
+  for (const QItemSelectionRange& range : view->selectionModel()->selection())
+    ActiveSheet()->Clear(range.top(), range.left(), range.bottom(), range.right());
+}
+
+void BuiltinSheetWindow::ChooseAndOpenCsv() {
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Открыть CSV"), QString(), kCsvFilter);
+  if (!path.isEmpty()) OpenCsv(path);
+}
+
+bool BuiltinSheetWindow::OpenCsv(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    QMessageBox::critical(this, windowTitle(),
+                          QStringLiteral("Не удалось открыть файл «%1»: %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+  }
+  std::string text = file.readAll().toStdString();
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  if (!HasWorkbook() && !NewWorkbook()) return false;
+  SheetModel* model = AddSheetNamed(QFileInfo(path).completeBaseName());
+  model->SetFilePath(path);
+  model->PutBlock(0, 0, ParseDelimited(text, DetectCsvSeparator(text)));
+  model->SetModified(false);
+  return true;
+}
+
+bool BuiltinSheetWindow::SaveActiveSheet() {
+  if (!HasWorkbook()) return false;
+  return SaveSheetAskingName(tabs_->currentIndex());
+}
+
+bool BuiltinSheetWindow::SaveActiveSheetAs() {
+  if (!HasWorkbook()) return false;
+  const int index = tabs_->currentIndex();
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Сохранить лист как CSV"), sheets_[index]->Name() + ".csv", kCsvFilter);
+  return !path.isEmpty() && SaveSheet(index, path);
+}
+
+bool BuiltinSheetWindow::SaveSheetAskingName(int index) {
+  SheetModel* model = sheets_[index];
+  if (!model->FilePath().isEmpty()) return SaveSheet(index, model->FilePath());
+  tabs_->setCurrentIndex(index);
+  return SaveActiveSheetAs();
+}
+
+bool BuiltinSheetWindow::SaveSheet(int index, const QString& path) {
+  SheetModel* model = sheets_[index];
+  const TextRows rows = model->Block(0, 0, SheetModel::kRows - 1, SheetModel::kColumns - 1);
+  const std::string text = FormatDelimited(rows, ',');
+  // Written to a temporary file and renamed, so a failed save leaves the old file whole.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.commit()) {
+    QMessageBox::critical(this, windowTitle(),
+                          QStringLiteral("Не удалось сохранить файл «%1»: %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+  }
+  model->SetFilePath(path);
+  model->SetName(QFileInfo(path).completeBaseName());
+  model->SetModified(false);
+  return true;
+}
+
+void BuiltinSheetWindow::closeEvent(QCloseEvent* event) {
+  if (CloseWorkbook())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void BuiltinSheetWindow::UpdateTitles() {
+  if (!HasWorkbook()) {
+    setWindowTitle(QStringLiteral("Таблица — нет книги"));
+    setWindowModified(false);
+    statusBar()->clearMessage();
+    return;
+  }
+  bool modified = false;
+  for (int i = 0; i < static_cast<int>(sheets_.size()); ++i) {
+    modified = modified || sheets_[i]->Modified();
+    tabs_->setTabText(i, sheets_[i]->Name() + (sheets_[i]->Modified() ? "*" : ""));
+  }
+  setWindowTitle(QStringLiteral("Книга%1[*] — Таблица").arg(workbookNumber_));
+  setWindowModified(modified);
+  statusBar()->showMessage(QStringLiteral("Выделено строк: %1").arg(SelectedRowCount()));
+}
+
+}  // namespace platform

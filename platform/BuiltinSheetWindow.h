@@ -1,0 +1,80 @@
+// The built-in spreadsheet's window: one workbook of sheets shown as tabs,
+// each a grid with row and column headers, edited in place, exchanging
+// tab-separated text through the clipboard and stored as CSV files.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+
+namespace platform {
+
+class SheetModel;
+
+class BuiltinSheetWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit BuiltinSheetWindow(QWidget* parent = nullptr);
+
+  // A new workbook with one empty sheet, after the open one is closed.
+  // False when the user keeps the open workbook.
+  bool NewWorkbook();
+  // Closes the workbook, asking to save each sheet with unsaved changes.
+  // False when the user cancels; the workbook then stays open.
+  bool CloseWorkbook();
+  bool HasWorkbook() const;
+
+  // The active sheet and its grid; null without a workbook.
+  SheetModel* ActiveSheet() const;
+  QTableView* ActiveView() const;
+  void AddSheet();
+
+  // The rows of the first range of the active sheet's selection; 0 when
+  // nothing is selected.
+  std::int32_t SelectedRowCount() const;
+
+  // The selection as tab-separated text, clipped to the cells in use.
+  void CopySelection();
+  // Tab-separated text from the clipboard from the top-left cell of the
+  // selection on; the pasted block becomes the selection.
+  void Paste();
+  void ClearSelection();
+
+  // Opens a CSV file as a new sheet. False and a message box when it cannot be read.
+  bool OpenCsv(const QString& path);
+  // Saves the active sheet to its file, asking for a name when it has none.
+  bool SaveActiveSheet();
+  bool SaveActiveSheetAs();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  SheetModel* AddSheetNamed(const QString& name);
+  bool SaveSheet(int index, const QString& path);
+  bool SaveSheetAskingName(int index);
+  void ChooseAndOpenCsv();
+  void UpdateTitles();
+
+  QStackedWidget* stack_;
+  QAction* copyAction_ = nullptr;
+  QAction* pasteAction_ = nullptr;
+  QAction* clearAction_ = nullptr;
+  QLabel* noWorkbook_;
+  QTabWidget* tabs_ = nullptr;
+  std::vector<SheetModel*> sheets_;
+  int workbookNumber_ = 0;
+  int sheetNumber_ = 0;
+};
+
+}  // namespace platform

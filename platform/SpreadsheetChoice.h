@@ -1,0 +1,21 @@
+// Which spreadsheet application "ExccelOpen" starts.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/Spreadsheet.h"
+
+namespace platform {
+
+// The launcher named by PEREVOD_SPREADSHEET ("builtin" or "libreoffice").
+// Unset or empty: LibreOffice Calc when this build supports it and it is
+// installed, the built-in sheet otherwise. Throws AutomationError for an
+// unknown name and for "libreoffice" where LibreOffice cannot be used; there
+// is no silent fallback.
+std::unique_ptr<SpreadsheetLauncher> ChooseSpreadsheetLauncher();
+
+// The same choice for a given setting (null for unset).
+std::unique_ptr<SpreadsheetLauncher> ChooseSpreadsheetLauncher(const char* setting);
+
+}  // namespace platform

@@ -1,0 +1,430 @@
+// The spreadsheet connection, the batch frame and both row conversions run
+// over an in-memory spreadsheet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "geodesy/Angles.h"
+#include "geodesy/DatumChain.h"
+#include "geodesy/Faults.h"
+#include "geodesy/NumberText.h"
+#include "sheet/BatchFrame.h"
+#include "sheet/ExcelApp.h"
+#include "sheet/RowConversions.h"
+#include "tests/sheet/FakeSpreadsheet.h"
+
+using geodesy::ParseNumber;
+
+namespace {
+
+// Stands in for Edit17 and the dialog: texts parsed at every read, as the windows do.
+class TextSettings : public sheet::RowSettings, public geodesy::ElementSource {
+ public:
+  std::string axialMeridian = "63";
+  std::array<std::string, 5> pzToWgs{"-1.08", "-0.27", "-0.90", "-0.16", "-0.12e-6"};
+  std::array<std::string, 7> sk42ToPz{"25", "-141", "-80", "0.0", "-0.35", "-0.66", "0.00e-6"};
+  int axialMeridianReads = 0;
+
+  long double AxialMeridian() override {
+    ++axialMeridianReads;
+    return ParseNumber(axialMeridian);
+  }
+  geodesy::ElementSource& Elements() override { return *this; }
+  geodesy::TransformElements PzToWgsElements() override {
+    return geodesy::PzToWgsFromTexts({pzToWgs[0], pzToWgs[1], pzToWgs[2], pzToWgs[3], pzToWgs[4]});
+  }
+  geodesy::TransformElements Sk42ToPzElements() override {
+    return geodesy::Sk42ToPzFromTexts({sk42ToPz[0], sk42ToPz[1], sk42ToPz[2], sk42ToPz[3],
+                                      sk42ToPz[4], sk42ToPz[5], sk42ToPz[6]});
+  }
+};
+
+class Batch : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto fake = std::make_unique<FakeSpreadsheet>();
+    sheet_ = fake.get();
+    sheet::ExcelApp = std::move(fake);
+  }
+  void TearDown() override { sheet::ExcelApp.reset(); }
+
+  void Run(sheet::RowConversion convert) {
+    sheet::RunBatch([this] { ++messagePumps_; }, convert, settings_);
+  }
+  void WgsRow(int row, std::string b, std::string l, std::string h) {
+    sheet_->SetText(row, 1, std::move(b));
+    sheet_->SetText(row, 2, std::move(l));
+    sheet_->SetText(row, 3, std::move(h));
+  }
+  void PlaneRow(int row, std::string h, std::string x, std::string y) {
+    sheet_->SetText(row, 6, std::move(h));
+    sheet_->SetText(row, 7, std::move(x));
+    sheet_->SetText(row, 8, std::move(y));
+  }
+  std::vector<std::string> Columns(int row, int first, int last) const {
+    std::vector<std::string> texts;
+    for (int c = first; c <= last; ++c) texts.push_back(sheet_->Text(row, c));
+    return texts;
+  }
+  // Runs the batch and returns the message it failed with.
+  template <class Error>
+  std::string Failure(sheet::RowConversion convert) {
+    try {
+      Run(convert);
+    } catch (const Error& e) {
+      return e.what();
+    }
+    ADD_FAILURE() << "the batch did not fail";
+    return {};
+  }
+
+  FakeSpreadsheet* sheet_ = nullptr;
+  TextSettings settings_;
+  int messagePumps_ = 0;
+};
+
+TEST_F(Batch, PlaneRowOfTheWindowsStartPointGivesItsDigits) {
+  PlaneRow(1, "206.127", "6113203.45", "416872.61");
+  sheet_->selectedRows = 1;
+  Run(sheet::ConvertPlaneToWgsRow);
+  EXPECT_EQ(sheet_->Text(1, 4), "55.135548982534");
+  EXPECT_EQ(sheet_->Text(1, 5), "61.6966005339527");
+  EXPECT_EQ(Columns(1, 6, 8), (std::vector<std::string>{"206.127", "6113203.45", "416872.61"}));
+  EXPECT_EQ(messagePumps_, 1);
+}
+
+TEST_F(Batch, PlaneRowsOnTheAxialMeridianAndOnTheEquator) {
+  PlaneRow(1, "0", "6113203.45", "500000");
+  PlaneRow(2, "0", "0", "416872.61");
+  sheet_->selectedRows = 2;
+  Run(sheet::ConvertPlaneToWgsRow);
+  EXPECT_EQ(sheet_->Text(1, 5), "63");
+  EXPECT_EQ(sheet_->Text(2, 4), "0");
+}
+
+// The sheet holds decimal degrees; fed the window's start point exactly, the
+// row must give the very digits "ВГС_СК" and "В прямоуг" show for it.
+TEST_F(Batch, WgsRowAgreesWithTheWindowsCommands) {
+  sheet_->SetNumber(1, 1, geodesy::JoinDms(55, 8, ParseNumber("9.35208")));
+  sheet_->SetNumber(1, 2, geodesy::JoinDms(61, 41, ParseNumber("43.16342")));
+  sheet_->SetText(1, 3, "193.944");
+  sheet_->selectedRows = 1;
+  Run(sheet::ConvertWgsToSk42Row);
+
+  const geodesy::DmsAngle b = geodesy::SplitDms(ParseNumber(sheet_->Text(1, 4)));
+  const geodesy::DmsAngle l = geodesy::SplitDms(ParseNumber(sheet_->Text(1, 5)));
+  EXPECT_EQ(geodesy::FormatGeneral(b.degrees), "55");
+  EXPECT_EQ(geodesy::FormatGeneral(b.minutes), "8");
+  EXPECT_EQ(geodesy::FormatFixed(b.seconds, 8, 5), "7.93169");
+  EXPECT_EQ(geodesy::FormatGeneral(l.degrees), "61");
+  EXPECT_EQ(geodesy::FormatGeneral(l.minutes), "41");
+  EXPECT_EQ(geodesy::FormatFixed(l.seconds, 8, 5), "47.75237");
+  EXPECT_EQ(geodesy::FormatFixed(ParseNumber(sheet_->Text(1, 6)), 8, 4), "215.9003");
+}
+
+TEST_F(Batch, NumberCellsAreReadExactly) {
+  // Fifteen digits of text do not hold these doubles; a number cell must give them whole.
+  const double b = 55.13593113333333, l = 61.69532317222222;
+  sheet_->SetNumber(1, 1, b);
+  sheet_->SetNumber(1, 2, l);
+  sheet_->SetNumber(1, 3, 193.944);
+  sheet_->SetText(2, 1, geodesy::FormatGeneral(b));
+  sheet_->SetText(2, 2, geodesy::FormatGeneral(l));
+  sheet_->SetText(2, 3, "193.944");
+  sheet_->selectedRows = 1;
+  Run(sheet::ConvertWgsToSk42Row);
+  EXPECT_EQ(sheet::ReadCellNumber(1, 1), static_cast<long double>(b));
+  EXPECT_NE(sheet::ReadCellNumber(2, 1), static_cast<long double>(b));
+}
+
+TEST_F(Batch, RoundTripComesBackWithinTheStatedBounds) {
+  const std::vector<std::array<std::string, 3>> points{
+      {"-69.5", "60.1", "0"}, {"0.5", "63", "-25.5"}, {"55.1359311333333", "61.6953231722", "193.944"},
+      {"69.9", "65.95", "4000"}};
+  for (int r = 0; r < static_cast<int>(points.size()); ++r)
+    WgsRow(r + 1, points[r][0], points[r][1], points[r][2]);
+  sheet_->selectedRows = static_cast<int>(points.size());
+  Run(sheet::ConvertWgsToSk42Row);
+  Run(sheet::ConvertPlaneToWgsRow);
+  for (int r = 0; r < static_cast<int>(points.size()); ++r) {
+    SCOPED_TRACE(r + 1);
+    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, 1)), std::stod(points[r][0]), 1e-6);
+    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, 2)), std::stod(points[r][1]), 1e-6);
+    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, 3)), std::stod(points[r][2]), 0.01);
+  }
+}
+
+TEST_F(Batch, EqualRowsGetEqualTextsAndColumnsBeyondEightStayUntouched) {
+  for (int r = 1; r <= 3; ++r) {
+    WgsRow(r, "55.1359311333333", "61.6953231722", "193.944");
+    sheet_->SetText(r, 9, "note");
+  }
+  sheet_->SetText(2, 4, "old");  // overwritten whatever it held
+  sheet_->selectedRows = 3;
+  Run(sheet::ConvertWgsToSk42Row);
+  EXPECT_EQ(Columns(2, 1, 9), Columns(1, 1, 9));
+  EXPECT_EQ(Columns(3, 1, 9), Columns(1, 1, 9));
+  EXPECT_EQ(sheet_->Text(1, 9), "note");
+}
+
+TEST_F(Batch, CellsAreReadAndWrittenInTheirOrder) {
+  WgsRow(1, "55", "61", "0");
+  sheet_->selectedRows = 1;
+  Run(sheet::ConvertWgsToSk42Row);
+  EXPECT_EQ(sheet_->calls, (std::vector<std::string>{"read 1,1", "read 1,2", "read 1,3", "write 1,4",
+                                                     "write 1,5", "write 1,6", "write 1,7",
+                                                     "write 1,8"}));
+  sheet_->calls.clear();
+  Run(sheet::ConvertPlaneToWgsRow);
+  EXPECT_EQ(sheet_->calls, (std::vector<std::string>{"read 1,8", "read 1,7", "write 1,4", "write 1,5",
+                                                     "read 1,6", "write 1,1", "write 1,2",
+                                                     "write 1,3"}));
+}
+
+// The selection's row count alone decides: rows 1..n whatever the selection covers.
+TEST_F(Batch, RowsOneToTheSelectionsRowCountAreConverted) {
+  struct Case {
+    std::int32_t selectedRows;
+    int convertedRows;
+  };
+  for (const Case c : {Case{0, 0}, Case{-1, 0}, Case{3, 3}, Case{5, 5}}) {
+    SCOPED_TRACE(c.selectedRows);
+    sheet_->cells.clear();
+    for (int r = 1; r <= 5; ++r) WgsRow(r, "55", "61", "0");
+    sheet_->selectedRows = c.selectedRows;  // a selection of rows 5 to 7 has 3 rows
+    messagePumps_ = 0;
+    Run(sheet::ConvertWgsToSk42Row);
+    EXPECT_EQ(messagePumps_, 1);
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(sheet_->Text(r, 4).empty(), r > c.convertedRows) << r;
+  }
+}
+
+TEST_F(Batch, WholeColumnStopsAtTheFirstEmptyRowNamingTheEmptyText) {
+  for (int r = 1; r <= 3; ++r) WgsRow(r, "55", "61", "0");
+  sheet_->selectedRows = 1048576;
+  EXPECT_EQ(Failure<geodesy::NotANumber>(sheet::ConvertWgsToSk42Row),
+            "'' is not a valid floating point value");
+  EXPECT_FALSE(sheet_->Text(3, 8).empty());
+  EXPECT_TRUE(sheet_->Text(4, 4).empty());
+}
+
+// What the failing row already holds, for each failing step; the row before is
+// complete and the row after untouched.
+TEST_F(Batch, FailureLeavesEarlierRowsCompleteAndLaterOnesUntouched) {
+  struct Case {
+    const char* what;
+    sheet::RowConversion convert;
+    void (*spoil)(FakeSpreadsheet&, TextSettings&);
+    std::string message;
+    std::vector<int> writtenColumns;  // of row 2, the failing one
+  };
+  const std::vector<Case> cases{
+      {"WGS latitude not a number", sheet::ConvertWgsToSk42Row,
+       [](FakeSpreadsheet& s, TextSettings&) { s.SetText(2, 1, "55,1"); },
+       "'55,1' is not a valid floating point value", {}},
+      {"WGS height empty", sheet::ConvertWgsToSk42Row,
+       [](FakeSpreadsheet& s, TextSettings&) { s.cells.erase({2, 3}); },
+       "'' is not a valid floating point value", {}},
+      {"WGS latitude beyond double", sheet::ConvertWgsToSk42Row,
+       [](FakeSpreadsheet& s, TextSettings&) { s.SetText(2, 1, "1e400"); }, "Floating point overflow",
+       {}},
+      {"SK-42 column write refused", sheet::ConvertWgsToSk42Row,
+       [](FakeSpreadsheet& s, TextSettings&) { s.failingWrite = FakeSpreadsheet::Cell{2, 6}; },
+       "write refused", {4, 5}},
+      {"plane Y not a number", sheet::ConvertPlaneToWgsRow,
+       [](FakeSpreadsheet& s, TextSettings&) { s.SetText(2, 8, "4168 72.61"); },
+       "'4168 72.61' is not a valid floating point value", {}},
+      {"plane X empty", sheet::ConvertPlaneToWgsRow,
+       [](FakeSpreadsheet& s, TextSettings&) { s.cells.erase({2, 7}); },
+       "'' is not a valid floating point value", {}},
+      {"SK-42 height empty", sheet::ConvertPlaneToWgsRow,
+       [](FakeSpreadsheet& s, TextSettings&) { s.cells.erase({2, 6}); },
+       "'' is not a valid floating point value", {4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet_->cells.clear();
+    sheet_->failingWrite.reset();
+    for (int r = 1; r <= 3; ++r) {
+      WgsRow(r, "55", "61", "0");
+      PlaneRow(r, "0", "6113203.45", "416872.61");
+    }
+    const FakeSpreadsheet before = *sheet_;
+    c.spoil(*sheet_, settings_);
+    sheet_->selectedRows = 3;
+    try {
+      Run(c.convert);
+      ADD_FAILURE() << "the batch did not fail";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    const bool wgs = c.convert == sheet::ConvertWgsToSk42Row;
+    const std::vector<int> outputs = wgs ? std::vector<int>{4, 5, 6, 7, 8} : std::vector<int>{1, 2, 3, 4, 5};
+    for (const int column : outputs) {
+      SCOPED_TRACE(column);
+      EXPECT_NE(sheet_->Text(1, column), before.Text(1, column));
+      const bool written = std::find(c.writtenColumns.begin(), c.writtenColumns.end(), column) !=
+                           c.writtenColumns.end();
+      EXPECT_EQ(sheet_->Text(2, column) != before.Text(2, column), written);
+      EXPECT_EQ(sheet_->Text(3, column), before.Text(3, column));
+    }
+  }
+}
+
+// Edit17 and the dialog are read by every row, so their faults show in row 1
+// after the columns the row has written by then.
+TEST_F(Batch, BadFieldsStopRowOneAtTheirStep) {
+  struct Case {
+    const char* what;
+    sheet::RowConversion convert;
+    void (*spoil)(TextSettings&);
+    std::string message;
+    std::vector<std::string> row1;  // columns 1..8 afterwards
+  };
+  const std::vector<Case> cases{
+      {"Edit17 in WGS->sk42", sheet::ConvertWgsToSk42Row, [](TextSettings& s) { s.axialMeridian = "6 3"; },
+       "'6 3' is not a valid floating point value",
+       {"55", "61", "0", "*", "*", "*", "6113203.45", "416872.61"}},
+      {"dialog in WGS->sk42", sheet::ConvertWgsToSk42Row, [](TextSettings& s) { s.sk42ToPz[1] = "x"; },
+       "'x' is not a valid floating point value",
+       {"55", "61", "0", "old", "old", "0", "6113203.45", "416872.61"}},
+      {"Edit17 in sk-42->WGS", sheet::ConvertPlaneToWgsRow, [](TextSettings& s) { s.axialMeridian = ""; },
+       "'' is not a valid floating point value",
+       {"55", "61", "0", "old", "old", "0", "6113203.45", "416872.61"}},
+      {"dialog in sk-42->WGS", sheet::ConvertPlaneToWgsRow, [](TextSettings& s) { s.pzToWgs[4] = "-0,12e-6"; },
+       "'-0,12e-6' is not a valid floating point value",
+       {"55", "61", "0", "*", "*", "0", "6113203.45", "416872.61"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings_ = TextSettings();
+    c.spoil(settings_);
+    sheet_->cells.clear();
+    for (int r = 1; r <= 2; ++r) {
+      WgsRow(r, "55", "61", "0");
+      PlaneRow(r, "0", "6113203.45", "416872.61");
+      sheet_->SetText(r, 4, "old");
+      sheet_->SetText(r, 5, "old");
+    }
+    sheet_->selectedRows = 2;
+    EXPECT_EQ(Failure<geodesy::NotANumber>(c.convert), c.message);
+    for (int column = 1; column <= 8; ++column) {
+      const std::string& expected = c.row1[column - 1];
+      if (expected == "*")
+        EXPECT_NE(sheet_->Text(1, column), "old") << column;
+      else
+        EXPECT_EQ(sheet_->Text(1, column), expected) << column;
+    }
+    EXPECT_EQ(sheet_->Text(2, 4), "old");
+  }
+}
+
+TEST_F(Batch, EveryRowReadsTheAxialMeridianAfresh) {
+  for (int r = 1; r <= 4; ++r) WgsRow(r, "55", "61", "0");
+  sheet_->selectedRows = 4;
+  Run(sheet::ConvertWgsToSk42Row);
+  EXPECT_EQ(settings_.axialMeridianReads, 4);
+}
+
+TEST_F(Batch, ClosedWorkbookFailsBeforeAnythingIsWritten) {
+  WgsRow(1, "55", "61", "0");
+  sheet_->selectedRows = 1;
+  sheet_->workbookClosed = true;
+  EXPECT_EQ(Failure<platform::AutomationError>(sheet::ConvertWgsToSk42Row),
+            "Variant does not reference an automation object");
+  EXPECT_TRUE(sheet_->Text(1, 4).empty());
+}
+
+TEST(Connection, WithoutOneEveryOperationNamesTheMissingObject) {
+  sheet::ExcelApp.reset();
+  const std::string missing = "Variant does not reference an automation object";
+  EXPECT_THROW(
+      {
+        try {
+          sheet::SelectedRowCount();
+        } catch (const platform::AutomationError& e) {
+          EXPECT_EQ(e.what(), missing);
+          throw;
+        }
+      },
+      platform::AutomationError);
+  EXPECT_THROW(sheet::ReadCellNumber(1, 1), platform::AutomationError);
+  EXPECT_THROW(sheet::WriteCellText(1, 1, "1"), platform::AutomationError);
+}
+
+TEST(Connection, CellKindsReadAsNumbers) {
+  auto fake = std::make_unique<FakeSpreadsheet>();
+  fake->SetNumber(1, 1, -0.1);
+  fake->SetText(1, 2, "  12.5 ");
+  fake->SetText(1, 3, "\t12.5");
+  sheet::ExcelApp = std::move(fake);
+  EXPECT_EQ(sheet::ReadCellNumber(1, 1), static_cast<long double>(-0.1));
+  EXPECT_EQ(sheet::ReadCellNumber(1, 2), 12.5L);
+  EXPECT_THROW(
+      {
+        try {
+          sheet::ReadCellNumber(1, 3);
+        } catch (const geodesy::NotANumber& e) {
+          EXPECT_STREQ(e.what(), "'\t12.5' is not a valid floating point value");
+          throw;
+        }
+      },
+      geodesy::NotANumber);
+  EXPECT_THROW(sheet::ReadCellNumber(2, 1), geodesy::NotANumber);
+  sheet::ExcelApp.reset();
+}
+
+// Launches applications that record what was asked of them, or fail to start.
+class RecordingLauncher : public platform::SpreadsheetLauncher {
+ public:
+  bool fail = false;
+  FakeSpreadsheet* last = nullptr;
+  std::unique_ptr<platform::SpreadsheetApplication> Create() override {
+    if (fail) throw platform::CannotCreate("Server execution failed");
+    auto app = std::make_unique<FakeSpreadsheet>();
+    last = app.get();
+    return app;
+  }
+};
+
+class FailingWorkbooks : public FakeSpreadsheet {
+ public:
+  void AddWorkbook() override { throw platform::NoAutomationObject(); }
+};
+
+TEST(Connection, OpeningShowsTheNewInstanceWithAWorkbookAndReplacesThePrevious) {
+  RecordingLauncher launcher;
+  sheet::OpenSpreadsheet(launcher);
+  FakeSpreadsheet* first = launcher.last;
+  EXPECT_EQ(first->calls, (std::vector<std::string>{"Show", "AddWorkbook"}));
+  sheet::OpenSpreadsheet(launcher);
+  EXPECT_NE(launcher.last, first);
+  EXPECT_EQ(sheet::ExcelApp.get(), launcher.last);
+
+  launcher.fail = true;
+  try {
+    sheet::OpenSpreadsheet(launcher);
+    ADD_FAILURE();
+  } catch (const platform::AutomationError& e) {
+    EXPECT_STREQ(e.what(), "Server execution failed, ProgID: \"Excel.Application\"");
+  }
+  EXPECT_EQ(sheet::ExcelApp.get(), launcher.last);  // a failed creation keeps the connection
+  sheet::ExcelApp.reset();
+}
+
+TEST(Connection, AFailingStepAfterCreationKeepsTheNewInstance) {
+  class Launcher : public platform::SpreadsheetLauncher {
+   public:
+    std::unique_ptr<platform::SpreadsheetApplication> Create() override {
+      return std::make_unique<FailingWorkbooks>();
+    }
+  } launcher;
+  EXPECT_THROW(sheet::OpenSpreadsheet(launcher), platform::AutomationError);
+  EXPECT_NE(dynamic_cast<FailingWorkbooks*>(sheet::ExcelApp.get()), nullptr);
+  sheet::ExcelApp.reset();
+}
+
+}  // namespace
