@@ -4,8 +4,23 @@
 #include <QPalette>
 #include <QWidget>
 
+namespace {
+
+const QString FormFontFamily = QStringLiteral("MS Sans Serif");
+
+// Where "MS Sans Serif" is missing, a font of its width: the layout's fixed
+// label and button sizes were made for it, and wider fonts are clipped.
+void SubstituteFormFont() {
+  QFont::insertSubstitutions(FormFontFamily, {QStringLiteral("Microsoft Sans Serif"),
+                                              QStringLiteral("Arial"),
+                                              QStringLiteral("Liberation Sans")});
+}
+
+}  // namespace
+
 void ApplyFormStyle(QWidget& form) {
-  QFont font(QStringLiteral("MS Sans Serif"));
+  SubstituteFormFont();
+  QFont font(FormFontFamily);
   font.setPixelSize(11);
   form.setFont(font);
 

@@ -1,7 +1,10 @@
 #include "ui/Unit1.h"
 
 #include <clocale>
+#include <memory>
 #include <stdexcept>
+
+#include <QCoreApplication>
 
 #include "geodesy/Angles.h"
 #include "geodesy/DatumChain.h"
@@ -10,6 +13,11 @@
 #include "geodesy/NumberText.h"
 #include "geodesy/PlaneSeries.h"
 #include "platform/HandlerGuard.h"
+#include "platform/SpreadsheetChoice.h"
+#include "sheet/BatchFrame.h"
+#include "sheet/ExcelApp.h"
+#include "sheet/RowConversions.h"
+#include "ui/FieldText.h"
 #include "ui/FormStyle.h"
 #include "ui/Unit2.h"
 
@@ -23,8 +31,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRe
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, QRect bounds) {
-  auto* edit = new QLineEdit(text, parent);
+  auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
+  SetFieldText(*edit, text);
   edit->setGeometry(bounds);
   return edit;
 }
@@ -52,6 +61,25 @@ double ReadHeight(const QLineEdit* field) { return geodesy::RoundToDouble(ReadNu
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// What every spreadsheet row reads from the windows: Edit17 and the dialog, afresh at each call.
+class WindowRowSettings : public sheet::RowSettings {
+ public:
+  WindowRowSettings(const QLineEdit* axialMeridian, geodesy::ElementSource& elements)
+      : axialMeridian_(axialMeridian), elements_(elements) {}
+  long double AxialMeridian() override { return ReadNumber(axialMeridian_); }
+  geodesy::ElementSource& Elements() override { return elements_; }
+
+ private:
+  const QLineEdit* axialMeridian_;
+  geodesy::ElementSource& elements_;
+};
+
+void RunSheetBatch(const QLineEdit* axialMeridian, geodesy::ElementSource& elements,
+                   sheet::RowConversion convert) {
+  WindowRowSettings settings(axialMeridian, elements);
+  sheet::RunBatch([] { QCoreApplication::processEvents(); }, convert, settings);
+}
+
 struct DmsTexts {
   QString degrees, minutes, seconds;
 };
@@ -64,9 +92,9 @@ DmsTexts FormatDms(long double decimalDegrees, int precision, int decimals) {
 }
 
 void WriteDms(const DmsTexts& texts, QLineEdit* degrees, QLineEdit* minutes, QLineEdit* seconds) {
-  degrees->setText(texts.degrees);
-  minutes->setText(texts.minutes);
-  seconds->setText(texts.seconds);
+  SetFieldText(*degrees, texts.degrees);
+  SetFieldText(*minutes, texts.minutes);
+  SetFieldText(*seconds, texts.seconds);
 }
 
 // The elements PZ-90 -> SK-42 of the height check: the standard's SK-42 -> PZ-90 set negated.
@@ -157,7 +185,7 @@ void TForm1::Button1Click() {
   const QString h = Text(geodesy::FormatFixed(sk42.H, 8, 4));
   WriteDms(b, Edit8, Edit9, Edit10);
   WriteDms(l, Edit11, Edit12, Edit13);
-  Edit14->setText(h);
+  SetFieldText(*Edit14, h);
 }
 
 void TForm1::Button2Click() {
@@ -170,7 +198,7 @@ void TForm1::Button2Click() {
   const QString h = Text(geodesy::FormatFixed(wgs.H, 8, 4));
   WriteDms(b, Edit1, Edit2, Edit3);
   WriteDms(l, Edit4, Edit5, Edit6);
-  Edit7->setText(h);
+  SetFieldText(*Edit7, h);
 }
 
 void TForm1::Button3Click() {
@@ -187,8 +215,8 @@ void TForm1::Button3Click() {
   const geodesy::PlanePoint plane = geodesy::GaussKrugerForward(b, l);
   const QString x = Text(geodesy::FormatFixed(plane.X, 10, 2));
   const QString y = Text(geodesy::FormatFixed(plane.Y, 11, 2));
-  Edit15->setText(x);
-  Edit16->setText(y);
+  SetFieldText(*Edit15, x);
+  SetFieldText(*Edit16, y);
 }
 
 void TForm1::Button4Click() {
@@ -209,7 +237,7 @@ void TForm1::Button5Click() {
   // The WGS-84 point is taken as it stands for the PZ-90 point.
   const double dH = geodesy::HeightShift({latitude, longitude, height}, geodesy::PZ90,
                                          geodesy::Krasovsky, HeightCheckElements);
-  Edit18->setText(Text(geodesy::FormatGeneral(dH)));
+  SetFieldText(*Edit18, Text(geodesy::FormatGeneral(dH)));
 }
 
 void TForm1::Button6Click() { ElementsDialog().ShowModal(); }
@@ -220,8 +248,14 @@ void TForm1::Button6Click() { ElementsDialog().ShowModal(); }
 // relies on it, leaving every other regional setting as the user has it.
 void TForm1::FormCreate() { std::setlocale(LC_NUMERIC, "C"); }
 
-void TForm1::Button7Click() {}
+void TForm1::Button7Click() {
+  const std::unique_ptr<platform::SpreadsheetLauncher> launcher =
+      platform::ChooseSpreadsheetLauncher();
+  sheet::OpenSpreadsheet(*launcher);
+  Button8->setEnabled(true);
+  Button9->setEnabled(true);
+}
 
-void TForm1::Button8Click() {}
+void TForm1::Button8Click() { RunSheetBatch(Edit17, ElementsDialog(), sheet::ConvertWgsToSk42Row); }
 
-void TForm1::Button9Click() {}
+void TForm1::Button9Click() { RunSheetBatch(Edit17, ElementsDialog(), sheet::ConvertPlaneToWgsRow); }

@@ -8,6 +8,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/WindowPlacement.h"
+#include "ui/FieldText.h"
 #include "ui/FormStyle.h"
 
 namespace {
@@ -28,7 +29,7 @@ TLabeledEdit* MakeLabeledEdit(QWidget* parent, const char* name, const QString& 
   auto* edit = new TLabeledEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->SetLabelText(label);
-  edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  SetFieldText(*edit, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   edit->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
   return edit;
 }
