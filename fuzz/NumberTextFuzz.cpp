@@ -1,0 +1,81 @@
+// libFuzzer target for number text: ParseNumber accepts exactly its grammar,
+// never crashes, and what FormatGeneral writes reads back within 15 digits.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include "geodesy/Faults.h"
+#include "geodesy/NumberText.h"
+
+namespace {
+
+const std::regex kGrammar(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]*)([eE][+-]?[0-9]+)? *$)");
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+  }
+}
+
+void RoundTrip(long double x) {
+  // Near the top of the extended range the rounded digits may name a value beyond it.
+  if (!std::isfinite(x) || std::fabs(x) > 1e4931L) return;
+  const std::string text = geodesy::FormatGeneral(x);
+  const long double back = geodesy::ParseNumber(text);
+  // Subnormals carry fewer digits than 15 relative ones can promise.
+  if (std::fpclassify(x) == FP_NORMAL) {
+    const long double tolerance = std::fabs(x) * 5.000001e-15L;
+    Check(std::fabs(back - x) <= tolerance, "FormatGeneral reads back within 15 digits");
+  }
+  for (int p : {7, 8, 10, 11, 15}) {
+    for (int d : {0, 2, 4, 5}) {
+      const std::string fixed = geodesy::FormatFixed(x, p, d);
+      Check(!fixed.empty(), "FormatFixed writes something");
+      try {
+        geodesy::ParseNumber(fixed);
+      } catch (const geodesy::NotANumber&) {
+        Check(false, "FormatFixed writes number text");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const bool grammatical = std::regex_match(text, kGrammar);
+  try {
+    const long double v = geodesy::ParseNumber(text);
+    Check(grammatical, "accepted text matches the grammar");
+    RoundTrip(v);
+  } catch (const geodesy::NotANumber& e) {
+    // Rejected: outside the grammar, or beyond the extended range.
+    if (grammatical) {
+      const long double v = std::strtold(text.c_str(), nullptr);
+      Check(std::isinf(v), "grammatical text is rejected only beyond the extended range");
+    }
+    // what() is a C string: a NUL in the text ends the message there.
+    const std::string expected = "'" + text + "' is not a valid floating point value";
+    Check(std::string(e.what()) == expected.c_str(), "the message carries the whole text");
+  }
+  if (size >= 10) {
+    // Any canonical extended value; pseudo-denormals and unnormals no
+    // arithmetic produces are left out.
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, data, 8);
+    std::memcpy(&signAndExponent, data + 8, 2);
+    const bool integerBit = significand >> 63;
+    if (integerBit == ((signAndExponent & 0x7fff) != 0)) {
+      long double raw = 0;
+      std::memcpy(&raw, data, 10);
+      RoundTrip(raw);
+    }
+  }
+  return 0;
+}
