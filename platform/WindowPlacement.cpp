@@ -16,7 +16,8 @@ QMargins FrameMarginsOf(const QWidget& window) {
 
 }  // namespace
 
-QMargins ExpectedFrameMargins(const QWidget& window) {
+QMargins ExpectedFrameMargins(QWidget& window) {
+  window.winId();  // creates the platform window, which knows the frame if anything does
   const QMargins own = FrameMarginsOf(window);
   if (!own.isNull()) return own;
   for (const QWidget* other : QApplication::topLevelWidgets()) {

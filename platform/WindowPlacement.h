@@ -8,9 +8,10 @@ class QWidget;
 
 namespace platform {
 
-// The window's own frame margins once the window system has framed it;
-// before that those of another framed top-level window, or none at all.
-QMargins ExpectedFrameMargins(const QWidget& window);
+// The window's own frame margins as far as the window system knows them
+// (an X11 window manager frames a window only once it is shown); otherwise
+// those of another framed top-level window, or none at all.
+QMargins ExpectedFrameMargins(QWidget& window);
 
 // Sizes the client area so that the frame measures `outer`.
 void ResizeOuter(QWidget& window, QSize outer);

@@ -1,0 +1,58 @@
+// Both windows as the program's entry wires them, with error boxes recorded
+// instead of shown.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/ErrorBox.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+class ErrorRecorder {
+ public:
+  ErrorRecorder()
+      : previous_(platform::SetErrorSink(
+            [this](const QString&, const QString& text) { texts.push_back(text.toStdString()); })) {}
+  ~ErrorRecorder() { platform::SetErrorSink(previous_); }
+  ErrorRecorder(const ErrorRecorder&) = delete;
+  ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+  std::vector<std::string> texts;
+
+ private:
+  platform::ErrorSink previous_;
+};
+
+struct Windows {
+  Windows() { form1.Form2 = &form2; }
+
+  // A field of either window by its name.
+  QLineEdit& Field(const std::string& name) {
+    const QString objectName = QString::fromStdString(name);
+    if (auto* field = form1.findChild<QLineEdit*>(objectName)) return *field;
+    return *form2.findChild<QLineEdit*>(objectName);
+  }
+  void Type(const std::string& name, const std::string& text) {
+    Field(name).setText(QString::fromStdString(text));
+  }
+  std::string Text(const std::string& name) { return Field(name).text().toStdString(); }
+  void Click(const std::string& button) {
+    form1.findChild<QPushButton*>(QString::fromStdString(button))->click();
+  }
+  // The texts of every field of the main window.
+  std::map<std::string, std::string> MainFieldTexts() {
+    std::map<std::string, std::string> texts;
+    for (const QLineEdit* field : form1.findChildren<QLineEdit*>())
+      texts[field->objectName().toStdString()] = field->text().toStdString();
+    return texts;
+  }
+
+  ErrorRecorder errors;
+  TForm1 form1;
+  TForm2 form2;
+};
