@@ -54,8 +54,8 @@ class LineConverter {
   std::vector<std::string_view> fields_;
 };
 
-// The text of a field for a message: control characters as \xNN so that a
-// binary file cannot garble the terminal.
+// The text of a field for a message: control characters and bytes that are
+// not UTF-8 as \xNN, so that a binary file cannot garble the terminal.
 std::string Printable(std::string_view text);
 
 }  // namespace cli

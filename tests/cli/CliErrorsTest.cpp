@@ -1,0 +1,189 @@
+// What the program does with input, options and files it cannot use: one clear
+// message, a non-zero exit, and no output file damaged.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+
+using namespace cli_test;
+
+namespace {
+
+const std::string kGood = "55.1,37.6,150\n";
+const std::string kWgs = "wgs-to-sk42 --axial-meridian 63 ";
+
+struct BadInput {
+  const char* name;
+  std::string arguments;
+  std::string input;
+  std::string message;  // the whole of standard error
+};
+
+const BadInput kBadInputs[] = {
+    {"russian_number_without_the_dialect", kWgs,
+     "55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n"
+     "55.1;55,1;150\n",
+     "line 7, column 2: '55,1' is not a valid floating point value\n"},
+    {"bad_value", kWgs, kGood + "55.1,abc,150\n" + kGood,
+     "line 2, column 2: 'abc' is not a valid floating point value\n"},
+    {"value_with_blanks_named_whole", kWgs, "55.1, 37 .6,150\n",
+     "line 1, column 2: ' 37 .6' is not a valid floating point value\n"},
+    {"empty_value", kWgs, kGood + "55.1,,150\n",
+     "line 2, column 2: '' is not a valid floating point value\n"},
+    {"missing_column", kWgs, "55.1,37.6\n55.1,37.6\n",
+     "line 1, column 3: '' is not a valid floating point value\n"},
+    {"missing_height_of_plane_row", "plane-to-wgs --axial-meridian 63",
+     ",,,,,,6113203.45,416872.61\n", "line 1, column 6: '' is not a valid floating point value\n"},
+    {"wrong_field_count", kWgs, kGood + kGood + "55.1,37.6,150,1\n",
+     "line 3: 4 fields where line 1 has 3\n"},
+    {"truncated_last_line", kWgs, kGood + "55.2,37.", "line 2: 2 fields where line 1 has 3\n"},
+    {"header_counts_as_line_1", kWgs + "--header", "B,L,H\n" + kGood + "55.1,x,1\n",
+     "line 3, column 2: 'x' is not a valid floating point value\n"},
+    {"binary_with_nul", kWgs, kGood + std::string("\x7f" "ELF\x02\x01\x00\x00", 8) + "\n",
+     "line 2: holds a NUL byte; the input is not text\n"},
+    {"binary_without_nul", kWgs, "\x89PNG\r\n\x1a\n",
+     "line 1, column 1: '\\x89PNG' is not a valid floating point value\n"},
+    {"control_characters_escaped", kWgs, "55.1,37.6,\x1b[2J\n",
+     "line 1, column 3: '\\x1B[2J' is not a valid floating point value\n"},
+    {"unclosed_quote", kWgs, "\"55.1,37.6,150\n", "line 1: a quoted field is not closed on its line\n"},
+    {"value_beyond_double", kWgs, "55.1,37.6,1e400\n", "line 1: Floating point overflow\n"},
+    {"line_without_end", kWgs, std::string(3 << 20, '5'),
+     "line 1: longer than 1048576 bytes; the input is not lines of text\n"},
+};
+
+TEST(CliErrors, BadInputStopsWithOneMessageAndKeepsTheOutputFile) {
+  for (const BadInput& bad : kBadInputs) {
+    SCOPED_TRACE(bad.name);
+    ScratchDirectory dir;
+    dir.Write("out.csv", "earlier results\n");
+    const ProgramRun run = dir.Run(bad.arguments + " -o out.csv", bad.input);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, bad.message);
+    EXPECT_EQ(dir.Read("out.csv"), "earlier results\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.csv"});  // no temporary file left
+  }
+}
+
+TEST(CliErrors, OnStandardOutputTheRowsBeforeABadRowAreWritten) {
+  ScratchDirectory dir;
+  const ProgramRun run = dir.Run(kWgs, kGood + "x,1,1\n" + kGood);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out,
+            "55.1,37.6,150,55.0999743878966,37.6018386337802,145.796996371497,6407652.39,"
+            "-1101452.67\n");
+}
+
+TEST(CliErrors, KeepGoingReportsEachBadRowAndLeavesItsOutputColumnsEmpty) {
+  ScratchDirectory dir;
+  const ProgramRun run = dir.Run(kWgs + "--keep-going -o out.csv",
+                                 kGood + "x,1,1,a,b,c,d,e,keep\n" + kGood + "55.1,,1\n\"open\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "line 2: 9 fields where line 1 has 3\n"
+            "line 4, column 2: '' is not a valid floating point value\n"
+            "line 5: a quoted field is not closed on its line\n"
+            "3 of 5 rows could not be converted\n");
+  const std::string converted =
+      "55.1,37.6,150,55.0999743878966,37.6018386337802,145.796996371497,6407652.39,-1101452.67\n";
+  EXPECT_EQ(dir.Read("out.csv"),
+            converted + "x,1,1,,,,,,keep\n" + converted + "55.1,,1,,,,,\n\"open\n");
+
+  const ProgramRun plane = dir.Run("plane-to-wgs --axial-meridian 63 --keep-going",
+                                   "9,9,9,9,9,,6113203.45,416872.61,keep\n");
+  EXPECT_EQ(plane.exitCode, 1);
+  EXPECT_EQ(plane.out, ",,,,,,6113203.45,416872.61,keep\n");  // columns 4-5 written, then emptied
+}
+
+TEST(CliErrors, UnwritableOutputFailsBeforeReading) {
+  ScratchDirectory dir;
+  dir.Write("file", "not a directory\n");
+  const ProgramRun run = dir.Run(kWgs + "-o file/out.csv", kGood);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "perevod-cli: cannot create a temporary file beside 'file/out.csv': Not a directory\n");
+  EXPECT_EQ(dir.Read("file"), "not a directory\n");
+
+  const ProgramRun toDirectory = dir.Run(kWgs + "-o .", kGood);
+  EXPECT_EQ(toDirectory.exitCode, 1);
+  EXPECT_EQ(toDirectory.err, "perevod-cli: cannot write '.': it is a directory\n");
+}
+
+TEST(CliErrors, MissingInputFileIsNamed) {
+  ScratchDirectory dir;
+  const ProgramRun run = dir.Run(kWgs + "-i nowhere.csv -o out.csv");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "perevod-cli: cannot open 'nowhere.csv': No such file or directory\n");
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+struct BadCommandLine {
+  std::string arguments;
+  std::string message;
+};
+
+const BadCommandLine kBadCommandLines[] = {
+    {"wgs-to-sk42", "--axial-meridian is required (the axial meridian of the zone in degrees, e.g. 63)"},
+    {"--axial-meridian 63", "no conversion given; use wgs-to-sk42 or plane-to-wgs"},
+    {"sk42-to-wgs --axial-meridian 63", "unknown conversion 'sk42-to-wgs'; use wgs-to-sk42 or plane-to-wgs"},
+    {"wgs-to-sk42 --axial-meridian 6,3", "--axial-meridian: '6,3' is not a valid floating point value"},
+    {"wgs-to-sk42 --axial-meridian", "--axial-meridian needs a value"},
+    {"wgs-to-sk42 --axial-meridian 63 --pz-to-wgs 1,2,3",
+     "--pz-to-wgs: expected 5 numbers separated by commas (dX,dY,dZ,wz,m), got 3"},
+    {"wgs-to-sk42 --axial-meridian 63 --sk42-to-pz 25,-141,-80,0.0,-0.35,x,0",
+     "--sk42-to-pz: 'x' is not a valid floating point value"},
+    {"wgs-to-sk42 --axial-meridian 63 --delimiter '|'", "--delimiter: '|' is not one of ',', ';', 'tab'"},
+    {"wgs-to-sk42 --axial-meridian 63 --threads 0", "--threads: '0' is not a number from 1 to 1024"},
+    {"wgs-to-sk42 --axial-meridian 63 --russian-csv --delimiter ,",
+     "--russian-csv uses ';' between fields; drop --delimiter or give ';'"},
+    {"wgs-to-sk42 --axial-meridian 63 --header=yes", "--header takes no value"},
+    {"wgs-to-sk42 --axial-meridian 63 --fast", "unknown option '--fast'"},
+    {"wgs-to-sk42 plane-to-wgs --axial-meridian 63", "unexpected argument 'plane-to-wgs'"},
+};
+
+TEST(CliErrors, BadCommandLineIsAUsageError) {
+  for (const BadCommandLine& bad : kBadCommandLines) {
+    SCOPED_TRACE(bad.arguments);
+    ScratchDirectory dir;
+    const ProgramRun run = dir.Run(bad.arguments, kGood);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "perevod-cli: " + bad.message + "\nTry 'perevod-cli --help'.\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(CliErrors, ElementsAndAxialMeridianChangeTheResult) {
+  ScratchDirectory dir;
+  const std::string defaults = dir.Run(kWgs, kGood).out;
+  EXPECT_EQ(dir.Run(kWgs + "--pz-to-wgs=-1.08,-0.27,-0.90,-0.16,-0.12e-6 "
+                           "--sk42-to-pz '25, -141, -80, 0.0, -0.35, -0.66, 0.00e-6'",
+                    kGood)
+                .out,
+            defaults);
+  EXPECT_NE(dir.Run(kWgs + "--sk42-to-pz 24,-141,-80,0.0,-0.35,-0.66,0", kGood).out, defaults);
+  EXPECT_NE(dir.Run("wgs-to-sk42 --axial-meridian=39", kGood).out, defaults);
+}
+
+TEST(CliErrors, ConvertsAFileInPlace) {
+  ScratchDirectory dir;
+  dir.Write("points.csv", kGood);
+  const ProgramRun run = dir.Run(kWgs + "-i points.csv -o points.csv");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.Read("points.csv"), dir.Run(kWgs, kGood).out);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"points.csv"});
+}
+
+TEST(CliErrors, HelpAndVersion) {
+  ScratchDirectory dir;
+  const ProgramRun help = dir.Run("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--axial-meridian"), std::string::npos);
+  EXPECT_LE(std::count(help.out.begin(), help.out.end(), '\n'), 40);  // one screen
+  const ProgramRun version = dir.Run("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("perevod-cli ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Rows come out in input order and the same whatever the thread count and
+// however the input arrives in pieces.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "CliTestSupport.h"
+
+using namespace cli_test;
+
+namespace {
+
+// Random points with a bad row now and then; about 30 blocks of input.
+std::string GeneratedPoints(int rows) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> latitude(40, 70), longitude(30, 90), height(0, 500);
+  std::string text = "B,L,H,Bsk,Lsk,Hsk,X,Y,name\n";
+  char line[128];
+  for (int i = 0; i < rows; ++i) {
+    if (i % 9973 == 5000) {
+      text += "55.1,north,1,,,,,,bad " + std::to_string(i) + "\r\n";
+      continue;
+    }
+    std::snprintf(line, sizeof line, "%.8f,%.8f,%.3f,,,,,,p%d\n", latitude(random), longitude(random),
+                  height(random), i);
+    text += line;
+  }
+  return text;
+}
+
+TEST(CliOrder, OutputDoesNotDependOnThreadsOrReadSizes) {
+  const std::string input = GeneratedPoints(100000);
+  cli::BatchOptions options;
+  options.settings = DefaultSettings();
+  options.header = true;
+  options.keepGoing = true;
+  options.threads = 1;
+  const BatchOutput single = RunInMemory(input, options);
+  ASSERT_EQ(single.summary.rows, 100000u);
+  ASSERT_EQ(single.summary.badRows, 10u);
+  ASSERT_EQ(single.messages.size(), 10u);
+  EXPECT_EQ(single.messages.front(),
+            "line 5002, column 2: 'north' is not a valid floating point value");
+  // Every row keeps its name, in order.
+  std::size_t at = 0;
+  for (int i = 0; i < 100000; i += 997) {
+    at = single.text.find(",p" + std::to_string(i) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << i;
+  }
+
+  for (const unsigned threads : {2u, 7u, 16u}) {
+    options.threads = threads;
+    const BatchOutput parallel = RunInMemory(input, options, {4093, 1, 70000, 17});
+    EXPECT_EQ(parallel.text, single.text) << threads << " threads";
+    EXPECT_EQ(parallel.messages, single.messages) << threads << " threads";
+  }
+}
+
+TEST(CliOrder, StopsAtTheFirstBadRowInInputOrder) {
+  // With many threads a later block may fail first; the run still reports the
+  // earliest bad row and writes exactly the rows before it.
+  std::string input;
+  for (int i = 0; i < 60000; ++i) input += i == 41000 || i == 50000 ? "55.1,x,1\n" : "55.1,37.6,150\n";
+  cli::BatchOptions options;
+  options.settings = DefaultSettings();
+  options.threads = 8;
+  const BatchOutput out = RunInMemory(input, options);
+  EXPECT_TRUE(out.summary.stopped);
+  EXPECT_EQ(out.messages,
+            std::vector<std::string>{"line 41001, column 2: 'x' is not a valid floating point value"});
+  EXPECT_EQ(std::count(out.text.begin(), out.text.end(), '\n'), 41000);
+}
+
+}  // namespace
