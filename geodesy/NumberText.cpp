@@ -2,11 +2,14 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 #include "geodesy/Faults.h"
+#include "geodesy/NumberTextExact.h"
 
 namespace geodesy {
 
@@ -20,53 +23,111 @@ locale_t CLocale() {
   return c;
 }
 
-// Converts a text already known to match the grammar (without the blanks
-// around it) to the nearest extended value.
-long double ConvertValidated(std::string_view number, bool hasMantissaDigit, bool negative) {
-  if (!hasMantissaDigit) return negative ? -0.0L : 0.0L;  // "." and "-." read as zero
-  const std::string text(number);
-  return strtold_l(text.c_str(), nullptr, CLocale());
-}
-
 }  // namespace
 
-long double ParseNumber(std::string_view text) {
+namespace {
+
+// Powers of ten that the extended format holds exactly: 5^27 < 2^64.
+constexpr int kExactPowers = 28;
+constexpr long double kPowersOfTen[kExactPowers] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// What the grammar found in a text: the number without the blanks around it,
+// and for the short ones the significant digits as an integer and the power
+// of ten that scales them.
+struct ScannedNumber {
+  std::string_view number;
+  bool hasMantissaDigit = false;
+  bool negative = false;
+  bool shortForm = true;  // at most 19 significant digits and a modest exponent
+  std::uint64_t digits = 0;
+  long long scale = 0;
+};
+
+// Checks the grammar; throws NotANumber with the whole text when it is not met.
+ScannedNumber Scan(std::string_view text) {
+  ScannedNumber r;
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
   const std::size_t start = i;
 
-  bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
+    r.negative = text[i] == '-';
     ++i;
   }
+  int significant = 0;
+  const auto digit = [&](char c) {
+    if (r.digits == 0 && c == '0') return;  // leading zeros count for nothing
+    if (++significant > 19) {
+      r.shortForm = false;
+      return;
+    }
+    r.digits = r.digits * 10 + static_cast<unsigned>(c - '0');
+  };
   const std::size_t integerStart = i;
-  while (i < n && IsDigit(text[i])) ++i;
-  bool hasMantissaDigit = i > integerStart;
+  while (i < n && IsDigit(text[i])) digit(text[i++]);
+  r.hasMantissaDigit = i > integerStart;
   bool hasSeparator = false;
   if (i < n && text[i] == '.') {
     hasSeparator = true;
     const std::size_t fractionStart = ++i;
-    while (i < n && IsDigit(text[i])) ++i;
-    hasMantissaDigit = hasMantissaDigit || i > fractionStart;
+    while (i < n && IsDigit(text[i])) digit(text[i++]);
+    r.scale = -static_cast<long long>(i - fractionStart);
+    r.hasMantissaDigit = r.hasMantissaDigit || i > fractionStart;
   }
-  if (!hasMantissaDigit && !hasSeparator) throw NotANumber(text);
+  if (!r.hasMantissaDigit && !hasSeparator) throw NotANumber(text);
 
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    bool negativeExponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
     const std::size_t exponentStart = i;
-    while (i < n && IsDigit(text[i])) ++i;
+    long long exponent = 0;
+    while (i < n && IsDigit(text[i])) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+    }
     if (i == exponentStart) throw NotANumber(text);
+    r.scale += negativeExponent ? -exponent : exponent;
   }
   const std::size_t end = i;
   while (i < n && text[i] == ' ') ++i;
   if (i != n) throw NotANumber(text);
+  r.number = text.substr(start, end - start);
+  if (r.scale <= -kExactPowers || r.scale >= kExactPowers) r.shortForm = r.shortForm && r.digits == 0;
+  return r;
+}
 
-  const long double value =
-      ConvertValidated(text.substr(start, end - start), hasMantissaDigit, negative);
+// The nearest extended value by the C library's correctly rounded conversion.
+long double ConvertExactly(const ScannedNumber& s) {
+  if (!s.hasMantissaDigit) return s.negative ? -0.0L : 0.0L;  // "." and "-." read as zero
+  const std::string text(s.number);
+  return strtold_l(text.c_str(), nullptr, CLocale());
+}
+
+// A short number is an integer below 2^64 and a power of ten, both exact in
+// the extended format, so one multiplication or division rounds it correctly.
+long double Convert(const ScannedNumber& s) {
+  if (!s.shortForm) return ConvertExactly(s);
+  long double v = static_cast<long double>(s.digits);
+  if (s.digits != 0) v = s.scale >= 0 ? v * kPowersOfTen[s.scale] : v / kPowersOfTen[-s.scale];
+  return s.negative ? -v : v;
+}
+
+}  // namespace
+
+long double ParseNumber(std::string_view text) {
+  const long double value = Convert(Scan(text));
   if (std::isinf(value)) throw NotANumber(text);  // beyond the extended range
+  return value;
+}
+
+long double ParseNumberExact(std::string_view text) {
+  const long double value = ConvertExactly(Scan(text));
+  if (std::isinf(value)) throw NotANumber(text);
   return value;
 }
 
@@ -84,8 +145,9 @@ struct RoundedDecimal {
   bool negative;
 };
 
-// The magnitude of a non-zero v as 18 significant digits, rounded to nearest.
-void EighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1], int& exponent) {
+// The magnitude of a non-zero v as 18 significant digits, rounded to nearest,
+// by the C library's correctly rounded conversion.
+void ExactEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1], int& exponent) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
   // "d<radix>ddddddddddddddddde<sign>xx"; the radix character may be anything
@@ -99,10 +161,86 @@ void EighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1], i
   exponent = std::atoi(p + 1) + 1;
 }
 
-RoundedDecimal Round(long double v, int precision, int decimals) {
+using Uint128 = unsigned __int128;
+
+constexpr std::uint64_t kTenTo17 = 100000000000000000ULL;
+constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;
+
+constexpr Uint128 PowerOfTen128(int k) {
+  Uint128 p = 1;
+  for (int i = 0; i < k; ++i) p *= 10;
+  return p;
+}
+
+// The same 18 digits from exact integer arithmetic on the value's significand
+// m and binary exponent e (magnitude = m * 2^e): the magnitude times 10^s is
+// the fraction num/den with both below 2^127, and rounding num/den to nearest,
+// ties to even, gives the digits. Covers magnitudes from 0.01 to 2^64 * 2^63;
+// returns false for the others.
+bool FastEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1], int& exponent) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &magnitude, sizeof bytes);
+  std::uint64_t m;
+  std::uint16_t biased;
+  std::memcpy(&m, bytes, sizeof m);
+  std::memcpy(&biased, bytes + 8, sizeof biased);
+  biased &= 0x7fff;
+  if (biased == 0 || biased == 0x7fff || (m >> 63) == 0) return false;  // subnormal, not finite
+  const int e = static_cast<int>(biased) - 16383 - 63;
+  if (e < -120 || e > 63) return false;
+
+  // Digits before the point: estimated from the binary exponent (log10(2)
+  // ~ 0.30103), then corrected by at most one.
+  const int binaryExponent = e + 63;  // 2^binaryExponent <= magnitude < 2^(binaryExponent+1)
+  int decimalExponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120)) + 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int s = kDecimalDigits - decimalExponent;  // scale to 18 digits before the point
+    if (s > 19 || s < -21) return false;
+    Uint128 num = m;
+    Uint128 den = 1;
+    if (s >= 0) num *= PowerOfTen128(s);
+    else den = PowerOfTen128(-s);
+    if (e >= 0) {
+      num <<= e;
+    } else {
+      if (den > (Uint128(1) << (126 + e))) return false;
+      den <<= -e;
+    }
+    const Uint128 q = num / den;
+    const Uint128 r = num % den;
+    if (q < kTenTo17) {
+      --decimalExponent;
+      continue;
+    }
+    if (q >= kTenTo18) {
+      ++decimalExponent;
+      continue;
+    }
+    std::uint64_t kept = static_cast<std::uint64_t>(q);
+    const Uint128 twice = r << 1;
+    if (twice > den || (twice == den && (kept & 1) != 0)) ++kept;
+    if (kept == kTenTo18) {
+      kept = kTenTo17;
+      ++decimalExponent;
+    }
+    for (int k = kDecimalDigits - 1; k >= 0; --k) {
+      digits[k] = static_cast<char>('0' + kept % 10);
+      kept /= 10;
+    }
+    exponent = decimalExponent;
+    return true;
+  }
+  return false;
+}
+
+enum class Digits { Fast, Exact };
+
+RoundedDecimal Round(long double v, int precision, int decimals, Digits method) {
   RoundedDecimal r{};
   if (v == 0) return r;
-  EighteenDigits(std::fabs(v), r.d, r.exponent);
+  const long double magnitude = std::fabs(v);
+  if (method == Digits::Exact || !FastEighteenDigits(magnitude, r.d, r.exponent))
+    ExactEighteenDigits(magnitude, r.d, r.exponent);
 
   const long long wanted = static_cast<long long>(r.exponent) + decimals;
   if (wanted < 0) return RoundedDecimal{};
@@ -149,10 +287,8 @@ void AppendIntegerPart(std::string& out, const RoundedDecimal& r) {
   for (int k = 0; k < r.exponent; ++k) out += k < r.count ? r.d[k] : '0';
 }
 
-}  // namespace
-
-std::string FormatGeneral(long double v) {
-  const RoundedDecimal r = Round(v, 15, kNoDecimalLimit);
+std::string General(long double v, Digits method) {
+  const RoundedDecimal r = Round(v, 15, kNoDecimalLimit, method);
   if (r.count == 0) return "0";
   std::string out;
   if (r.negative) out += '-';
@@ -170,8 +306,8 @@ std::string FormatGeneral(long double v) {
   return out;
 }
 
-std::string FormatFixed(long double v, int precision, int decimals) {
-  const RoundedDecimal r = Round(v, precision, decimals);
+std::string Fixed(long double v, int precision, int decimals, Digits method) {
+  const RoundedDecimal r = Round(v, precision, decimals, method);
   std::string out;
   if (r.count > 0 && r.exponent > precision) {
     if (r.negative) out += '-';
@@ -188,6 +324,20 @@ std::string FormatFixed(long double v, int precision, int decimals) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatGeneral(long double v) { return General(v, Digits::Fast); }
+
+std::string FormatFixed(long double v, int precision, int decimals) {
+  return Fixed(v, precision, decimals, Digits::Fast);
+}
+
+std::string FormatGeneralExact(long double v) { return General(v, Digits::Exact); }
+
+std::string FormatFixedExact(long double v, int precision, int decimals) {
+  return Fixed(v, precision, decimals, Digits::Exact);
 }
 
 }  // namespace geodesy
