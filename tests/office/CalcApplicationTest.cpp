@@ -1,0 +1,158 @@
+// The spreadsheet operations against a real Calc.
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/office/OfficeFixture.h"
+#include "tests/office/Uno.h"
+
+namespace office_test {
+namespace {
+
+using platform::CellValue;
+using Kind = platform::CellValue::Kind;
+
+void Select(CalcApplication& app, const uno::Any& what) {
+  uno::Reference<css::view::XSelectionSupplier> view(app.Document()->getCurrentController(),
+                                                     uno::UNO_QUERY_THROW);
+  ASSERT_TRUE(view->select(what));
+}
+
+uno::Any Ranges(CalcApplication& app, const std::vector<std::string>& names) {
+  uno::Reference<css::lang::XMultiServiceFactory> factory(app.Document(), uno::UNO_QUERY_THROW);
+  uno::Reference<css::sheet::XSheetCellRangeContainer> ranges(
+      factory->createInstance(Ou("com.sun.star.sheet.SheetCellRanges")), uno::UNO_QUERY_THROW);
+  for (const std::string& name : names) {
+    uno::Reference<css::sheet::XCellRangeAddressable> range(
+        FirstSheet(app)->getCellRangeByName(Ou(name)), uno::UNO_QUERY_THROW);
+    ranges->addRangeAddress(range->getRangeAddress(), false);
+  }
+  return uno::Any(ranges);
+}
+
+uno::Any Shape(CalcApplication& app) {
+  uno::Reference<css::lang::XMultiServiceFactory> factory(app.Document(), uno::UNO_QUERY_THROW);
+  uno::Reference<css::drawing::XShape> shape(
+      factory->createInstance(Ou("com.sun.star.drawing.RectangleShape")), uno::UNO_QUERY_THROW);
+  shape->setSize(css::awt::Size(2000, 1000));
+  uno::Reference<css::drawing::XDrawPageSupplier> pages(FirstSheet(app), uno::UNO_QUERY_THROW);
+  pages->getDrawPage()->add(shape);
+  return uno::Any(shape);
+}
+
+using OpenTest = OfficeTest;
+
+TEST_F(OpenTest, GivesAnEmptyWorkbookWithTheCursorCellSelected) {
+  CalcApplication& app = Open();
+  EXPECT_TRUE(app.Document().is());
+  EXPECT_EQ(app.ReadCell(1, 1).kind, Kind::Empty);
+  EXPECT_EQ(app.SelectedRowCount(), 1);
+  // A second instance is independent of the first.
+  CalcApplication& second = Open();
+  second.WriteCell(1, 1, "7");
+  EXPECT_EQ(second.ReadCell(1, 1).number, 7);
+  EXPECT_EQ(app.ReadCell(1, 1).kind, Kind::Empty);
+}
+
+TEST_F(OfficeTest, RowCountOfTheSelection) {
+  CalcApplication& app = Open();
+  struct Case {
+    const char* what;
+    std::vector<std::string> ranges;
+    std::int32_t rows;
+  };
+  const Case cases[] = {
+      {"a range", {"B5:D7"}, 3},
+      {"one cell", {"C9"}, 1},
+      {"several ranges: the first", {"A2:A5", "C1:C9"}, 4},
+      // Calc keeps the ranges of a selection from left to right, not in the
+      // order they were selected.
+      {"several ranges: the left-most", {"E1:E2", "A1:A30"}, 30},
+      {"a whole column", {"A1:A1048576"}, 1048576},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ranges.size() == 1)
+      Select(app, uno::Any(FirstSheet(app)->getCellRangeByName(Ou(c.ranges[0]))));
+    else
+      Select(app, Ranges(app, c.ranges));
+    EXPECT_EQ(app.SelectedRowCount(), c.rows);
+  }
+}
+
+TEST_F(OfficeTest, ASelectionThatIsNoRangeHasNoRows) {
+  CalcApplication& app = Open();
+  Select(app, Shape(app));
+  try {
+    app.SelectedRowCount();
+    FAIL() << "a shape has rows";
+  } catch (const platform::AutomationError& e) {
+    EXPECT_STREQ(e.what(), "Method 'Rows' not supported by automation object");
+  }
+}
+
+TEST_F(OfficeTest, CellsReadAsValuesAndWrittenAsOurText) {
+  CalcApplication& app = Open();
+  struct Case {
+    const char* written;  // through WriteCell
+    const char* formula;  // or straight into the sheet, as a user types it
+    CellValue expected;
+  };
+  const Case cases[] = {
+      {"55.1359311333", nullptr, {Kind::Number, 55.1359311333, {}}},
+      {"-12.5", nullptr, {Kind::Number, -12.5, {}}},
+      {"6113203.45", nullptr, {Kind::Number, 6113203.45, {}}},
+      {"1E-5", nullptr, {Kind::Number, 1e-5, {}}},
+      {"abc", nullptr, {Kind::Text, 0, "abc"}},
+      {"Привет", nullptr, {Kind::Text, 0, "Привет"}},
+      // Our writes never become formulas.
+      {"=1+1", nullptr, {Kind::Text, 0, "=1+1"}},
+      {nullptr, "=1/3", {Kind::Number, 1.0 / 3, {}}},
+      {nullptr, "=\"55.\"&\"5\"", {Kind::Text, 0, "55.5"}},
+      {nullptr, "=1/0", {Kind::Text, 0, "#DIV/0!"}},
+      {nullptr, "", {Kind::Empty, 0, {}}},
+  };
+  std::int32_t row = 0;
+  for (const Case& c : cases) {
+    ++row;
+    SCOPED_TRACE(c.written ? c.written : c.formula);
+    if (c.written)
+      app.WriteCell(row, 2, c.written);
+    else
+      FirstSheet(app)->getCellByPosition(1, row - 1)->setFormula(Ou(c.formula));
+    CellValue read = app.ReadCell(row, 2);
+    EXPECT_EQ(read.kind, c.expected.kind);
+    EXPECT_EQ(read.number, c.expected.number);
+    EXPECT_EQ(read.text, c.expected.text);
+  }
+}
+
+TEST_F(OfficeTest, NumbersAreExactUnderARussianLocale) {
+  CalcOptions options = HeadlessOptions();
+  options.environment = {"LC_ALL=ru_RU.UTF-8", "LANG=ru_RU.UTF-8"};
+  CalcApplication& app = Open(options);
+  app.WriteCell(3, 1, "55.1359311333");
+  // The sheet shows it with a decimal comma, and only 15 digits would survive
+  // its text; the value itself is read.
+  uno::Reference<css::text::XTextRange> shown(FirstSheet(app)->getCellByPosition(0, 2),
+                                             uno::UNO_QUERY_THROW);
+  EXPECT_EQ(Utf8(shown->getString()), "55,1359311333");
+  CellValue read = app.ReadCell(3, 1);
+  EXPECT_EQ(read.kind, Kind::Number);
+  EXPECT_EQ(read.number, std::strtod("55.1359311333", nullptr));
+}
+
+}  // namespace
+}  // namespace office_test
