@@ -33,6 +33,9 @@ namespace {
 // application numbers its new books, so that two windows can be told apart.
 int nextWorkbookNumber = 1;
 
+// A copy beyond this many cells would take more memory than any clipboard holds.
+constexpr long long kMaxCopiedCells = 10'000'000;
+
 const QString kCsvFilter = QStringLiteral("CSV (*.csv);;Все файлы (*)");
 
 }  // namespace
@@ -195,22 +198,38 @@ void BuiltinSheetWindow::CopySelection() {
   const QTableView* view = ActiveView();
   Rect rect;
   if (!view || !SelectionRect(*view, rect)) return;
-  const TextRows block = ActiveSheet()->Block(rect.top, rect.left, rect.bottom, rect.right);
+  SheetModel* model = ActiveSheet();
+  rect.bottom = std::min(rect.bottom, model->UsedRows() - 1);
+  rect.right = std::min(rect.right, model->UsedColumns() - 1);
+  const long long cells =
+      static_cast<long long>(rect.bottom - rect.top + 1) * (rect.right - rect.left + 1);
+  if (cells > kMaxCopiedCells) {
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Выделено слишком много ячеек для копирования: %1. "
+                                        "Выделите не больше %2.")
+                             .arg(cells)
+                             .arg(kMaxCopiedCells));
+    return;
+  }
+  const TextRows block = model->Block(rect.top, rect.left, rect.bottom, rect.right);
   QApplication::clipboard()->setText(QString::fromStdString(FormatDelimited(block, '\t')));
 }
 
 void BuiltinSheetWindow::Paste() {
   QTableView* view = ActiveView();
-  Rect rect;
-  if (!view || !SelectionRect(*view, rect)) return;
+  if (!view) return;
+  // From the top-left cell of the selected range holding the current cell.
+  QModelIndex anchor = view->currentIndex();
+  if (!anchor.isValid()) return;
+  for (const QItemSelectionRange& range : view->selectionModel()->selection())
+    if (range.contains(anchor)) anchor = range.topLeft();
   const TextRows block = ParseDelimited(QApplication::clipboard()->text().toStdString(), '\t');
-  const auto [rows, columns] = ActiveSheet()->PutBlock(rect.top, rect.left, block);
-  if (rows == 0 || columns == 0) return;
   SheetModel* model = ActiveSheet();
-  view->setCurrentIndex(model->index(rect.top, rect.left));
+  const auto [rows, columns] = model->PutBlock(anchor.row(), anchor.column(), block);
+  if (rows == 0 || columns == 0) return;
+  view->selectionModel()->setCurrentIndex(anchor, QItemSelectionModel::NoUpdate);
   view->selectionModel()->select(
-      QItemSelection(model->index(rect.top, rect.left),
-                     model->index(rect.top + rows - 1, rect.left + columns - 1)),
+      QItemSelection(anchor, model->index(anchor.row() + rows - 1, anchor.column() + columns - 1)),
       QItemSelectionModel::ClearAndSelect);
 }
 

@@ -45,7 +45,7 @@ class BuiltinSheetWindow : public QMainWindow {
   // The selection as tab-separated text, clipped to the cells in use.
   void CopySelection();
   // Tab-separated text from the clipboard from the top-left cell of the
-  // selection on; the pasted block becomes the selection.
+  // selected range holding the current cell; the pasted block becomes the selection.
   void Paste();
   void ClearSelection();
 

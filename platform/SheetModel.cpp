@@ -105,16 +105,23 @@ TextRows SheetModel::Block(int top, int left, int bottom, int right) const {
 }
 
 void SheetModel::Clear(int top, int left, int bottom, int right) {
-  bottom = std::min(bottom, UsedRows() - 1);
-  right = std::min(right, UsedColumns() - 1);
-  if (bottom < top || right < left) return;
+  // Only the rows and cells that are stored are visited: a whole sheet clears as fast as its text.
   bool changed = false;
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c)
-      if (!Text(r, c).empty()) {
-        Store(r, c, {});
-        changed = true;
-      }
+  bottom = std::min(bottom, static_cast<int>(chunks_.size()) * kChunkRows - 1);
+  for (int r = top; r <= bottom; ++r) {
+    const auto& chunk = chunks_[r / kChunkRows];
+    if (!chunk) {
+      r = (r / kChunkRows + 1) * kChunkRows - 1;
+      continue;
+    }
+    auto& cells = chunk->rows[r % kChunkRows];
+    const int last = std::min(right, static_cast<int>(cells.size()) - 1);
+    for (int c = left; c <= last; ++c) {
+      changed = changed || !cells[c].empty();
+      cells[c].clear();
+    }
+    while (!cells.empty() && cells.back().empty()) cells.pop_back();
+  }
   if (!changed) return;
   emit dataChanged(index(top, left), index(bottom, right));
   SetModified(true);

@@ -1,5 +1,6 @@
 // The program's entry: the application, the main window, the hidden dialog, the message loop.
 #include "platform/ApplicationShell.h"
+#include "sheet/ExcelApp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -8,5 +9,7 @@ int main(int argc, char** argv) {
   TForm1& form1 = application.CreateForm<TForm1>();
   TForm2& form2 = application.CreateForm<TForm2>();
   form1.Form2 = &form2;
+  // The spreadsheet stays open with the user's workbooks; only our reference goes.
+  application.AtShutdown([] { sheet::ExcelApp.reset(); });
   return application.Run();
 }
