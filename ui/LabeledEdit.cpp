@@ -1,6 +1,10 @@
 #include "ui/LabeledEdit.h"
 
-TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), EditLabel(new QLabel(parent)) {}
+#include "ui/FieldText.h"
+
+TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), EditLabel(new QLabel(parent)) {
+  RemoveLengthLimit(*this);
+}
 
 void TLabeledEdit::SetLabelText(const QString& text) {
   EditLabel->setText(text);

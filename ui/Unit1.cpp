@@ -33,6 +33,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRe
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, QRect bounds) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
+  RemoveLengthLimit(*edit);
   SetFieldText(*edit, text);
   edit->setGeometry(bounds);
   return edit;
