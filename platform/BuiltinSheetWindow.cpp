@@ -51,8 +51,13 @@ BuiltinSheetWindow::BuiltinSheetWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(stack_);
   BuildMenus();
   statusBar();
-  resize(820, 520);
+  // Columns A to H, the sheet layout of the batch commands, in view.
+  resize(8 * ColumnWidth() + fontMetrics().horizontalAdvance("1048576") + 40, 560);
   UpdateTitles();
+}
+
+int BuiltinSheetWindow::ColumnWidth() const {
+  return fontMetrics().horizontalAdvance(QStringLiteral("-000.000000000000")) + 12;
 }
 
 void BuiltinSheetWindow::BuildMenus() {
@@ -110,7 +115,8 @@ SheetModel* BuiltinSheetWindow::AddSheetNamed(const QString& name) {
   view->setModel(model);
   view->setWordWrap(false);
   view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  view->horizontalHeader()->setDefaultSectionSize(110);
+  // Wide enough for the fifteen digits of a written coordinate.
+  view->horizontalHeader()->setDefaultSectionSize(ColumnWidth());
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
   view->addActions({copyAction_, pasteAction_, clearAction_});

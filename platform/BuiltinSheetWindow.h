@@ -60,6 +60,7 @@ class BuiltinSheetWindow : public QMainWindow {
 
  private:
   void BuildMenus();
+  int ColumnWidth() const;
   SheetModel* AddSheetNamed(const QString& name);
   bool SaveSheet(int index, const QString& path);
   bool SaveSheetAskingName(int index);
