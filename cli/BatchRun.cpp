@@ -185,15 +185,17 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     nextLine = 2;
   }
 
+  // Declared before the workers so that, on an early return, the workers are
+  // stopped and joined before the blocks they may still be converting go.
+  std::deque<std::unique_ptr<Block>> inFlight;
+  std::vector<std::unique_ptr<Block>> spare;
+
   const LineConverter prototype(options.conversion, options.settings, format, options.keepGoing);
   const unsigned threads = std::max(1u, options.threads);
   LineConverter inlineConverter = prototype;
   std::unique_ptr<Workers> workers;
   if (threads > 1) workers = std::make_unique<Workers>(threads, prototype);
   const std::size_t maxInFlight = threads > 1 ? 2 * threads + 2 : 1;
-
-  std::deque<std::unique_ptr<Block>> inFlight;
-  std::vector<std::unique_ptr<Block>> spare;
   bool firstPending = true;
   bool moreInput = true;
   std::string fatal;  // input that cannot be read as text, reported after the blocks before it
