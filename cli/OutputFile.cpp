@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,14 +56,30 @@ unsigned NewFileMode() {
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+  // Through a symbolic link the file it points to is the one replaced; the
+  // link stays.
+  std::error_code ignored;
+  if (std::filesystem::is_symlink(path_, ignored)) {
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path_, ignored);
+    if (!target.empty()) target_ = target.string();
+  }
+  if (target_.empty()) target_ = path_;
+
   struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0) {
+  if (::stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw IoError("cannot write '" + path_ + "': it is a directory");
+    if (!S_ISREG(st.st_mode)) {
+      // A device or a pipe cannot be replaced, and must not be: it is written directly.
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd_ < 0) throw IoError("cannot open '" + path_ + "': " + Reason());
+      sink_ = std::make_unique<FdSink>(fd_, "'" + path_ + "'");
+      return;
+    }
     mode_ = st.st_mode & 07777;
   } else {
     mode_ = NewFileMode();
   }
-  std::string pattern = DirectoryOf(path_) + "/." + BaseNameOf(path_) + ".XXXXXX";
+  std::string pattern = DirectoryOf(target_) + "/." + BaseNameOf(target_) + ".XXXXXX";
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0)
     throw IoError("cannot create a temporary file beside '" + path_ + "': " + Reason());
@@ -83,12 +100,16 @@ void OutputFile::Commit() {
   const auto fail = [this](const char* what) {
     throw IoError(std::string("cannot ") + what + " '" + path_ + "': " + Reason());
   };
-  if (::fchmod(fd_, mode_) != 0) fail("set the permissions of");
-  if (::fsync(fd_) != 0) fail("write");
   const int fd = fd_;
   fd_ = -1;
+  if (temporaryPath_.empty()) {  // written directly
+    if (::close(fd) != 0) fail("write");
+    return;
+  }
+  if (::fchmod(fd, mode_) != 0) fail("set the permissions of");
+  if (::fsync(fd) != 0) fail("write");
   if (::close(fd) != 0) fail("write");
-  if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) fail("replace");
+  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) fail("replace");
   temporaryPath_.clear();
   ForgetOnSignal();
 }

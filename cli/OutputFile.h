@@ -1,6 +1,7 @@
 // An output file that appears only complete: written under a temporary name
 // beside it and renamed over the target on Commit, so a failed or interrupted
-// run leaves no partial file and an earlier file as it was.
+// run leaves no partial file and an earlier file as it was. A device or a pipe
+// is written directly.
 #pragma once
 
 #include <memory>
@@ -26,7 +27,8 @@ class OutputFile {
   void Commit();
 
  private:
-  std::string path_;
+  std::string path_;    // as given, for messages
+  std::string target_;  // the file replaced: path_, or where its symbolic link points
   std::string temporaryPath_;
   int fd_ = -1;
   unsigned mode_ = 0;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "CliTestSupport.h"
@@ -173,6 +176,38 @@ TEST(CliErrors, ConvertsAFileInPlace) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(dir.Read("points.csv"), dir.Run(kWgs, kGood).out);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"points.csv"});
+}
+
+TEST(CliErrors, WritesAPipeDirectlyAndAFileThroughItsLink) {
+  // Replacing a pipe or a device (think of /dev/null) by a file would break it for everyone.
+  ScratchDirectory dir;
+  const std::string expected = dir.Run(kWgs, kGood).out;
+  ASSERT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+  dir.Write("in.csv", kGood);
+  const std::string command = "cd '" + dir.Path("") + "' && { '" PEREVOD_CLI "' " + kWgs +
+                              "-i in.csv -o pipe & cat pipe > got.csv; wait $!; }";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(dir.Read("got.csv"), expected);
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.Path("pipe").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  dir.Write("real.csv", "earlier results\n");
+  ASSERT_EQ(::symlink("real.csv", dir.Path("link.csv").c_str()), 0);
+  EXPECT_EQ(dir.Run(kWgs + "-o link.csv", kGood).exitCode, 0);
+  ASSERT_EQ(::lstat(dir.Path("link.csv").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.Read("real.csv"), expected);
+}
+
+TEST(CliErrors, FullDiskIsAFailure) {
+  ScratchDirectory dir;
+  dir.Write("in.csv", kGood);
+  const std::string command = "cd '" + dir.Path("") + "' && '" PEREVOD_CLI "' " + kWgs +
+                              "-i in.csv > /dev/full 2> err";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(dir.Read("err"), "perevod-cli: cannot write standard output: No space left on device\n");
 }
 
 TEST(CliErrors, HelpAndVersion) {
