@@ -127,10 +127,15 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
-std::string_view FirstLine(std::string_view text) {
-  std::string_view line = text.substr(0, text.find('\n'));
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+// The first line that is not empty, and its number counted from 1.
+std::pair<std::string_view, std::uint64_t> FirstLine(std::string_view text) {
+  for (std::uint64_t number = 1;; ++number) {
+    const std::size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() || newline == std::string_view::npos) return {line, number};
+    text.remove_prefix(newline + 1);
+  }
 }
 
 std::uint64_t LinesIn(std::string_view text) {
@@ -169,12 +174,13 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     bytesDone += kByteOrderMark.size();
   }
   LineFormat format;
-  const std::string_view firstLine = FirstLine(first);
+  const auto [firstLine, firstLineNumber] = FirstLine(first);
   format.delimiter = options.delimiter.value_or(DetectDelimiter(firstLine));
   format.decimalComma = options.decimalComma;
   std::vector<std::string_view> fields;
   SplitFields(firstLine, format.delimiter, fields);
   format.fieldCount = fields.size();
+  format.fieldCountLine = firstLineNumber;
 
   std::uint64_t nextLine = 1;
   if (options.header) {
@@ -260,6 +266,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     ReportMessages(block->messages, observer);
     summary.rows += block->result.rows;
     summary.badRows += block->result.badRows;
+    summary.decimalCommaSeen = summary.decimalCommaSeen || block->result.decimalCommaSeen;
     bytesDone += block->input.size();
     observer.Progress(summary.rows, bytesDone);
     if (block->result.stopped) {

@@ -42,6 +42,8 @@ struct BatchSummary {
   // Ended early at a bad row or at input that is not text; the output then
   // holds the rows before it.
   bool stopped = false;
+  // A bad value had a comma in it while "." is the decimal separator.
+  bool decimalCommaSeen = false;
 };
 
 // Read and write failures are thrown as IoError.

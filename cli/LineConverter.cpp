@@ -32,6 +32,10 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
+std::string Fields(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
+
 }  // namespace
 
 std::string Printable(std::string_view text) {
@@ -64,8 +68,8 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
   }
   row_.Reset(fields_);
   if (fields_.size() != format_.fieldCount) {
-    message = where() + ": " + std::to_string(fields_.size()) + " fields where line 1 has " +
-              std::to_string(format_.fieldCount);
+    message = where() + ": " + Fields(fields_.size()) + " where line " +
+              std::to_string(format_.fieldCountLine) + " has " + std::to_string(format_.fieldCount);
     return LineOutcome::Bad;
   }
   try {
@@ -75,6 +79,7 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
       sheet::ConvertPlaneToWgsRow(row_, settings_);
     return LineOutcome::Converted;
   } catch (const BadField& e) {
+    decimalCommaSeen_ = decimalCommaSeen_ || (!format_.decimalComma && e.text().find(',') != std::string::npos);
     message = where() + ", column " + std::to_string(e.column()) + ": '" + Printable(e.text()) +
               "' is not a valid floating point value";
   } catch (const geodesy::Error& e) {
@@ -86,6 +91,7 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
 BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLine,
                                    std::string& output, std::string& messages) {
   BlockResult result;
+  decimalCommaSeen_ = false;
   std::string message;
   std::uint64_t number = firstLine;
   while (!input.empty()) {
@@ -102,6 +108,11 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
       ending = "\r\n";
     }
 
+    if (line.empty()) {  // a blank line holds no point and stays as it is
+      output += ending;
+      ++number;
+      continue;
+    }
     ++result.rows;
     const LineOutcome outcome = ConvertLine(line, number, message);
     if (outcome != LineOutcome::Converted) {
@@ -110,7 +121,7 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
       messages += '\n';
       if (!keepGoing_) {
         result.stopped = true;
-        return result;
+        break;
       }
     }
     if (outcome == LineOutcome::Unreadable) {
@@ -128,6 +139,7 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
     output += ending;
     ++number;
   }
+  result.decimalCommaSeen = decimalCommaSeen_;
   return result;
 }
 

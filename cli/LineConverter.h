@@ -16,8 +16,10 @@ enum class Conversion { WgsToSk42, PlaneToWgs };
 struct LineFormat {
   char delimiter = ',';
   bool decimalComma = false;
-  // Every line must have the field count of the first line of the input.
+  // Every line must have the field count of the first line of the input that
+  // is not empty, line number fieldCountLine.
   std::size_t fieldCount = 0;
+  std::uint64_t fieldCountLine = 1;
 };
 
 struct BlockResult {
@@ -25,6 +27,8 @@ struct BlockResult {
   std::uint64_t badRows = 0;
   // The run stops at a bad row: the output then ends before it.
   bool stopped = false;
+  // A bad value had a comma in it while "." is the decimal separator.
+  bool decimalCommaSeen = false;
 };
 
 class LineConverter {
@@ -37,6 +41,7 @@ class LineConverter {
   // `input` holds whole lines, each ended by "\n" or "\r\n" except perhaps the
   // last; the first is line number firstLine. Each line's end is kept; a last
   // line without one gets "\n". One message line per bad row goes to messages.
+  // Empty lines are passed through and not counted as rows.
   BlockResult Convert(std::string_view input, std::uint64_t firstLine, std::string& output,
                       std::string& messages);
 
@@ -50,6 +55,7 @@ class LineConverter {
   ConversionSettings settings_;
   LineFormat format_;
   bool keepGoing_;
+  bool decimalCommaSeen_ = false;
   TextRow row_;
   std::vector<std::string_view> fields_;
 };

@@ -41,6 +41,8 @@ int Run(const cli::Options& options) {
   cli::StderrReport report(::isatty(STDERR_FILENO) == 1, input->Size());
   const cli::BatchSummary summary = cli::RunBatch(*input, *output, options.batch, report);
   report.Finish();
+  if (summary.decimalCommaSeen)
+    std::fputs("perevod-cli: numbers with a decimal comma need --russian-csv\n", stderr);
   if (summary.stopped) return kExitFailure;
   if (outputFile) outputFile->Commit();
   if (summary.badRows > 0) {

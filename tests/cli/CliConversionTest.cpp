@@ -199,6 +199,14 @@ TEST(CliConversion, KeepsLineEndsByteOrderMarkAndQuotedFields) {
   EXPECT_TRUE(out.messages.empty());
 }
 
+TEST(CliConversion, PassesEmptyLinesThrough) {
+  const BatchOutput out = RunInMemory("\n,,,,,6,0,500000\r\n\r\n\n,,,,,6,0,500000\n\n", PlaneOptions());
+  const std::string converted = "-0.000776061319354074,62.9994601914732,-1.77841199504461,0,63,6,0,500000";
+  EXPECT_EQ(out.text, "\n" + converted + "\r\n\r\n\n" + converted + "\n\n");
+  EXPECT_EQ(out.summary.rows, 2u);
+  EXPECT_TRUE(out.messages.empty());
+}
+
 TEST(CliConversion, EmptyInputGivesEmptyOutput) {
   for (const std::string input : {"", "\xEF\xBB\xBF"}) {
     const BatchOutput out = RunInMemory(input, PlaneOptions());

@@ -28,7 +28,8 @@ const BadInput kBadInputs[] = {
     {"russian_number_without_the_dialect", kWgs,
      "55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n"
      "55.1;55,1;150\n",
-     "line 7, column 2: '55,1' is not a valid floating point value\n"},
+     "line 7, column 2: '55,1' is not a valid floating point value\n"
+     "perevod-cli: numbers with a decimal comma need --russian-csv\n"},
     {"bad_value", kWgs, kGood + "55.1,abc,150\n" + kGood,
      "line 2, column 2: 'abc' is not a valid floating point value\n"},
     {"value_with_blanks_named_whole", kWgs, "55.1, 37 .6,150\n",
@@ -41,6 +42,8 @@ const BadInput kBadInputs[] = {
      ",,,,,,6113203.45,416872.61\n", "line 1, column 6: '' is not a valid floating point value\n"},
     {"wrong_field_count", kWgs, kGood + kGood + "55.1,37.6,150,1\n",
      "line 3: 4 fields where line 1 has 3\n"},
+    {"field_count_of_the_first_line_that_is_not_empty", kWgs, "\n\n55.1,37.6,150\n55.1\n",
+     "line 4: 1 field where line 3 has 3\n"},
     {"truncated_last_line", kWgs, kGood + "55.2,37.", "line 2: 2 fields where line 1 has 3\n"},
     {"header_counts_as_line_1", kWgs + "--header", "B,L,H\n" + kGood + "55.1,x,1\n",
      "line 3, column 2: 'x' is not a valid floating point value\n"},
