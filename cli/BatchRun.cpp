@@ -33,6 +33,11 @@ struct Block {
 
 struct LineTooLong {};
 
+std::string TooLong(std::uint64_t line) {
+  return "line " + std::to_string(line) + ": longer than " + std::to_string(kMaxLineBytes) +
+         " bytes; the input is not lines of text";
+}
+
 // Cuts the input into blocks of whole lines.
 class BlockReader {
  public:
@@ -161,8 +166,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   try {
     if (!reader.Next(first)) return summary;
   } catch (const LineTooLong&) {
-    observer.Message("line 1: longer than " + std::to_string(kMaxLineBytes) +
-                     " bytes; the input is not lines of text");
+    observer.Message(TooLong(1));
     summary.stopped = true;
     return summary;
   }
@@ -174,13 +178,8 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     bytesDone += kByteOrderMark.size();
   }
   LineFormat format;
-  const auto [firstLine, firstLineNumber] = FirstLine(first);
-  format.delimiter = options.delimiter.value_or(DetectDelimiter(firstLine));
+  format.delimiter = options.delimiter.value_or(DetectDelimiter(FirstLine(first).first));
   format.decimalComma = options.decimalComma;
-  std::vector<std::string_view> fields;
-  SplitFields(firstLine, format.delimiter, fields);
-  format.fieldCount = fields.size();
-  format.fieldCountLine = firstLineNumber;
 
   std::uint64_t nextLine = 1;
   if (options.header) {
@@ -190,6 +189,30 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     bytesDone += end;
     nextLine = 2;
   }
+  // Rows gain columns when converted, so a header may well have fewer; the
+  // first row sets the count. Empty lines before it go out as they are.
+  for (;;) {
+    const std::size_t blank = first.find_first_not_of("\r\n");
+    const std::size_t end = blank == std::string::npos ? first.size() : first.rfind('\n', blank) + 1;
+    if (end > 0) {
+      output.Write(std::string_view(first).substr(0, end));
+      nextLine += LinesIn(std::string_view(first).substr(0, end));
+      bytesDone += end;
+      first.erase(0, end);
+    }
+    if (!first.empty()) break;
+    try {
+      if (!reader.Next(first)) return summary;
+    } catch (const LineTooLong&) {
+      observer.Message(TooLong(nextLine));
+      summary.stopped = true;
+      return summary;
+    }
+  }
+  std::vector<std::string_view> fields;
+  SplitFields(FirstLine(first).first, format.delimiter, fields);
+  format.fieldCount = fields.size();
+  format.fieldCountLine = nextLine;
 
   // Declared before the workers so that, on an early return, the workers are
   // stopped and joined before the blocks they may still be converting go.
@@ -229,8 +252,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
             break;
           }
         } catch (const LineTooLong&) {
-          fatal = "line " + std::to_string(nextLine) + ": longer than " +
-                  std::to_string(kMaxLineBytes) + " bytes; the input is not lines of text";
+          fatal = TooLong(nextLine);
           moreInput = false;
           break;
         }

@@ -1,8 +1,10 @@
 #include "cli/LineConverter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/CsvLine.h"
+#include "geodesy/NumberText.h"
 #include "sheet/RowConversions.h"
 
 namespace cli {
@@ -34,6 +36,19 @@ std::size_t Utf8SequenceLength(std::string_view text) {
 
 std::string Fields(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
+
+// Whether the text is a number once its commas are taken for decimal separators.
+bool ReadsWithDecimalComma(std::string_view field) {
+  std::string text(Unquoted(field));
+  if (text.find(',') == std::string::npos) return false;
+  std::replace(text.begin(), text.end(), ',', '.');
+  try {
+    geodesy::ParseNumber(text);
+    return true;
+  } catch (const geodesy::Error&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -79,7 +94,7 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
       sheet::ConvertPlaneToWgsRow(row_, settings_);
     return LineOutcome::Converted;
   } catch (const BadField& e) {
-    decimalCommaSeen_ = decimalCommaSeen_ || (!format_.decimalComma && e.text().find(',') != std::string::npos);
+    decimalCommaSeen_ = decimalCommaSeen_ || (!format_.decimalComma && ReadsWithDecimalComma(e.text()));
     message = where() + ", column " + std::to_string(e.column()) + ": '" + Printable(e.text()) +
               "' is not a valid floating point value";
   } catch (const geodesy::Error& e) {

@@ -16,8 +16,8 @@ enum class Conversion { WgsToSk42, PlaneToWgs };
 struct LineFormat {
   char delimiter = ',';
   bool decimalComma = false;
-  // Every line must have the field count of the first line of the input that
-  // is not empty, line number fieldCountLine.
+  // Every row must have the field count of the first row that is not empty,
+  // line number fieldCountLine.
   std::size_t fieldCount = 0;
   std::uint64_t fieldCountLine = 1;
 };
