@@ -1,5 +1,6 @@
 #include "geodesy/NumberText.h"
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -166,11 +167,13 @@ using Uint128 = unsigned __int128;
 constexpr std::uint64_t kTenTo17 = 100000000000000000ULL;
 constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;
 
-constexpr Uint128 PowerOfTen128(int k) {
-  Uint128 p = 1;
-  for (int i = 0; i < k; ++i) p *= 10;
+// 10^0 to 10^21, the scales the fast digits use.
+constexpr auto kPowersOfTen128 = [] {
+  std::array<Uint128, 22> p{};
+  p[0] = 1;
+  for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
   return p;
-}
+}();
 
 // The same 18 digits from exact integer arithmetic on the value's significand
 // m and binary exponent e (magnitude = m * 2^e): the magnitude times 10^s is
@@ -198,16 +201,24 @@ bool FastEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1
     if (s > 19 || s < -21) return false;
     Uint128 num = m;
     Uint128 den = 1;
-    if (s >= 0) num *= PowerOfTen128(s);
-    else den = PowerOfTen128(-s);
+    if (s >= 0)
+      num *= kPowersOfTen128[s];
+    else
+      den = kPowersOfTen128[-s];
     if (e >= 0) {
       num <<= e;
     } else {
       if (den > (Uint128(1) << (126 + e))) return false;
       den <<= -e;
     }
-    const Uint128 q = num / den;
-    const Uint128 r = num % den;
+    Uint128 q, r;
+    if (s >= 0 && e < 0) {  // den is a power of two: shifts instead of a long division
+      q = num >> -e;
+      r = num & (den - 1);
+    } else {
+      q = num / den;
+      r = num % den;
+    }
     if (q < kTenTo17) {
       --decimalExponent;
       continue;
@@ -223,10 +234,14 @@ bool FastEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1
       kept = kTenTo17;
       ++decimalExponent;
     }
-    for (int k = kDecimalDigits - 1; k >= 0; --k) {
-      digits[k] = static_cast<char>('0' + kept % 10);
-      kept /= 10;
-    }
+    // Two halves of nine digits in 32-bit arithmetic, which is quicker.
+    std::uint32_t halves[2] = {static_cast<std::uint32_t>(kept / 1000000000),
+                               static_cast<std::uint32_t>(kept % 1000000000)};
+    for (int h = 0; h < 2; ++h)
+      for (int k = 9 * h + 8; k >= 9 * h; --k) {
+        digits[k] = static_cast<char>('0' + halves[h] % 10);
+        halves[h] /= 10;
+      }
     exponent = decimalExponent;
     return true;
   }
