@@ -117,7 +117,8 @@ class Workers {
       Block* block = queue_.front();
       queue_.pop_front();
       lock.unlock();
-      block->result = converter.Convert(block->input, block->firstLine, block->output, block->messages);
+      block->result =
+          converter.Convert(block->input, block->firstLine, block->output, block->messages);
       lock.lock();
       block->done = true;
       finished_.notify_all();
@@ -193,7 +194,8 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   // first row sets the count. Empty lines before it go out as they are.
   for (;;) {
     const std::size_t blank = first.find_first_not_of("\r\n");
-    const std::size_t end = blank == std::string::npos ? first.size() : first.rfind('\n', blank) + 1;
+    const std::size_t end =
+        blank == std::string::npos ? first.size() : first.rfind('\n', blank) + 1;
     if (end > 0) {
       output.Write(std::string_view(first).substr(0, end));
       nextLine += LinesIn(std::string_view(first).substr(0, end));
@@ -273,8 +275,8 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
       if (workers) {
         workers->Submit(block.get());
       } else {
-        block->result = inlineConverter.Convert(block->input, block->firstLine, block->output,
-                                                block->messages);
+        block->result =
+            inlineConverter.Convert(block->input, block->firstLine, block->output, block->messages);
         block->done = true;
       }
       inFlight.push_back(std::move(block));

@@ -24,10 +24,14 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
   std::size_t length;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  else return 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
+  else
+    return 0;
   if (text.size() < length) return 0;
   for (std::size_t i = 1; i < length; ++i)
     if ((byte(i) & 0xC0) != 0x80) return 0;
@@ -94,7 +98,8 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
       sheet::ConvertPlaneToWgsRow(row_, settings_);
     return LineOutcome::Converted;
   } catch (const BadField& e) {
-    decimalCommaSeen_ = decimalCommaSeen_ || (!format_.decimalComma && ReadsWithDecimalComma(e.text()));
+    decimalCommaSeen_ =
+        decimalCommaSeen_ || (!format_.decimalComma && ReadsWithDecimalComma(e.text()));
     message = where() + ", column " + std::to_string(e.column()) + ": '" + Printable(e.text()) +
               "' is not a valid floating point value";
   } catch (const geodesy::Error& e) {

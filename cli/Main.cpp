@@ -1,10 +1,11 @@
 // perevod-cli: the spreadsheet's batch conversions for delimited text files.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/BatchRun.h"

@@ -56,8 +56,7 @@ char ParseDelimiter(std::string_view value) {
   if (value == "," || value == "comma") return ',';
   if (value == ";" || value == "semicolon") return ';';
   if (value == "\t" || value == "tab" || value == "\\t") return '\t';
-  throw UsageError("--delimiter: '" + std::string(value) +
-                   "' is not one of ',', ';', 'tab'");
+  throw UsageError("--delimiter: '" + std::string(value) + "' is not one of ',', ';', 'tab'");
 }
 
 unsigned ParseThreads(std::string_view value) {
@@ -148,7 +147,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
   if (!command) throw UsageError("no conversion given; use wgs-to-sk42 or plane-to-wgs");
   if (!axialMeridian)
-    throw UsageError("--axial-meridian is required (the axial meridian of the zone in degrees, e.g. 63)");
+    throw UsageError(
+        "--axial-meridian is required (the axial meridian of the zone in degrees, e.g. 63)");
   if (options.batch.decimalComma) {
     if (options.batch.delimiter && *options.batch.delimiter != ';')
       throw UsageError("--russian-csv uses ';' between fields; drop --delimiter or give ';'");

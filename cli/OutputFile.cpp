@@ -1,15 +1,16 @@
 #include "cli/OutputFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cli {
 
@@ -81,8 +82,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   }
   std::string pattern = DirectoryOf(target_) + "/." + BaseNameOf(target_) + ".XXXXXX";
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0)
-    throw IoError("cannot create a temporary file beside '" + path_ + "': " + Reason());
+  if (fd_ < 0) throw IoError("cannot create a temporary file beside '" + path_ + "': " + Reason());
   temporaryPath_ = pattern;
   RemoveOnSignal(temporaryPath_);
   sink_ = std::make_unique<FdSink>(fd_, "'" + path_ + "'");

@@ -11,9 +11,9 @@ namespace cli {
 void TextRow::Reset(const std::vector<std::string_view>& fields) { fields_ = fields; }
 
 long double TextRow::ReadNumber(int column) {
-  const std::string_view field =
-      column >= 1 && static_cast<std::size_t>(column) <= fields_.size() ? fields_[column - 1]
-                                                                        : std::string_view();
+  const std::string_view field = column >= 1 && static_cast<std::size_t>(column) <= fields_.size()
+                                     ? fields_[column - 1]
+                                     : std::string_view();
   std::string_view text = Unquoted(field);
   if (decimalComma_) {
     number_.assign(text);

@@ -107,10 +107,8 @@ struct Layout {
   bool decimalComma;
 };
 
-const Layout kLayouts[] = {{"comma", ',', false},
-                           {"semicolon", ';', false},
-                           {"tab", '\t', false},
-                           {"russian", ';', true}};
+const Layout kLayouts[] = {
+    {"comma", ',', false}, {"semicolon", ';', false}, {"tab", '\t', false}, {"russian", ';', true}};
 
 TEST(CliConversion, WritesTheTextsOfTheSheetRowConversions) {
   for (const Case& c : kCases) {
@@ -122,7 +120,8 @@ TEST(CliConversion, WritesTheTextsOfTheSheetRowConversions) {
                        ", threads " + std::to_string(threads));
           std::string headerLine;
           for (std::size_t i = 0; header && i < c.rows->front().size(); ++i)
-            headerLine += (i > 0 ? std::string(1, layout.delimiter) : "") + "column " + std::to_string(i + 1);
+            headerLine +=
+                (i > 0 ? std::string(1, layout.delimiter) : "") + "column " + std::to_string(i + 1);
           if (header) headerLine += '\n';
           cli::BatchOptions options;
           options.conversion = c.conversion;
@@ -132,8 +131,9 @@ TEST(CliConversion, WritesTheTextsOfTheSheetRowConversions) {
           options.threads = threads;
           if (header) options.delimiter = layout.delimiter;  // else detected
 
-          const BatchOutput out = RunInMemory(
-              headerLine + Join(*c.rows, layout.delimiter, layout.decimalComma), options, {5, 1, 64});
+          const BatchOutput out =
+              RunInMemory(headerLine + Join(*c.rows, layout.delimiter, layout.decimalComma),
+                          options, {5, 1, 64});
           EXPECT_EQ(out.text, headerLine + Join(expected, layout.delimiter, layout.decimalComma));
           EXPECT_TRUE(out.messages.empty());
           EXPECT_EQ(out.summary.rows, c.rows->size());
@@ -192,16 +192,19 @@ TEST(CliConversion, KeepsLineEndsByteOrderMarkAndQuotedFields) {
       ",,,,,6,6113203.45,416872.61,\"say \"\"hi\"\"\"\n"
       ",,,,,6,6113203.45,\"416872.61\",last";
   const BatchOutput out = RunInMemory(input, PlaneOptions());
-  const std::string converted = "55.1359435586037,61.6953258381162,-15.9577805350488,"
-                                "55.135548982534,61.6966005339527,6,6113203.45,";
+  const std::string converted =
+      "55.1359435586037,61.6953258381162,-15.9577805350488,"
+      "55.135548982534,61.6966005339527,6,6113203.45,";
   EXPECT_EQ(out.text, "\xEF\xBB\xBF" + converted + "416872.61,\"Point, north\"\r\n" + converted +
                           "416872.61,\"say \"\"hi\"\"\"\n" + converted + "\"416872.61\",last\n");
   EXPECT_TRUE(out.messages.empty());
 }
 
 TEST(CliConversion, PassesEmptyLinesThrough) {
-  const BatchOutput out = RunInMemory("\n,,,,,6,0,500000\r\n\r\n\n,,,,,6,0,500000\n\n", PlaneOptions());
-  const std::string converted = "-0.000776061319354074,62.9994601914732,-1.77841199504461,0,63,6,0,500000";
+  const BatchOutput out =
+      RunInMemory("\n,,,,,6,0,500000\r\n\r\n\n,,,,,6,0,500000\n\n", PlaneOptions());
+  const std::string converted =
+      "-0.000776061319354074,62.9994601914732,-1.77841199504461,0,63,6,0,500000";
   EXPECT_EQ(out.text, "\n" + converted + "\r\n\r\n\n" + converted + "\n\n");
   EXPECT_EQ(out.summary.rows, 2u);
   EXPECT_TRUE(out.messages.empty());

@@ -1,11 +1,11 @@
 // What the program does with input, options and files it cannot use: one clear
 // message, a non-zero exit, and no output file damaged.
 #include <gtest/gtest.h>
-
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
 #include <vector>
 
 #include "CliTestSupport.h"
@@ -54,13 +54,19 @@ const BadInput kBadInputs[] = {
     {"truncated_last_line", kWgs, kGood + "55.2,37.", "line 2: 2 fields where line 1 has 3\n"},
     {"header_counts_as_line_1", kWgs + "--header", "B,L,H\n" + kGood + "55.1,x,1\n",
      "line 3, column 2: 'x' is not a valid floating point value\n"},
-    {"binary_with_nul", kWgs, kGood + std::string("\x7f" "ELF\x02\x01\x00\x00", 8) + "\n",
+    {"binary_with_nul", kWgs,
+     kGood +
+         std::string("\x7f"
+                     "ELF\x02\x01\x00\x00",
+                     8) +
+         "\n",
      "line 2: holds a NUL byte; the input is not text\n"},
     {"binary_without_nul", kWgs, "\x89PNG\r\n\x1a\n",
      "line 1, column 1: '\\x89PNG' is not a valid floating point value\n"},
     {"control_characters_escaped", kWgs, "55.1,37.6,\x1b[2J\n",
      "line 1, column 3: '\\x1B[2J' is not a valid floating point value\n"},
-    {"unclosed_quote", kWgs, "\"55.1,37.6,150\n", "line 1: a quoted field is not closed on its line\n"},
+    {"unclosed_quote", kWgs, "\"55.1,37.6,150\n",
+     "line 1: a quoted field is not closed on its line\n"},
     {"value_beyond_double", kWgs, "55.1,37.6,1e400\n", "line 1: Floating point overflow\n"},
     {"line_without_end", kWgs, std::string(3 << 20, '5'),
      "line 1: longer than 1048576 bytes; the input is not lines of text\n"},
@@ -137,17 +143,22 @@ struct BadCommandLine {
 };
 
 const BadCommandLine kBadCommandLines[] = {
-    {"wgs-to-sk42", "--axial-meridian is required (the axial meridian of the zone in degrees, e.g. 63)"},
+    {"wgs-to-sk42",
+     "--axial-meridian is required (the axial meridian of the zone in degrees, e.g. 63)"},
     {"--axial-meridian 63", "no conversion given; use wgs-to-sk42 or plane-to-wgs"},
-    {"sk42-to-wgs --axial-meridian 63", "unknown conversion 'sk42-to-wgs'; use wgs-to-sk42 or plane-to-wgs"},
-    {"wgs-to-sk42 --axial-meridian 6,3", "--axial-meridian: '6,3' is not a valid floating point value"},
+    {"sk42-to-wgs --axial-meridian 63",
+     "unknown conversion 'sk42-to-wgs'; use wgs-to-sk42 or plane-to-wgs"},
+    {"wgs-to-sk42 --axial-meridian 6,3",
+     "--axial-meridian: '6,3' is not a valid floating point value"},
     {"wgs-to-sk42 --axial-meridian", "--axial-meridian needs a value"},
     {"wgs-to-sk42 --axial-meridian 63 --pz-to-wgs 1,2,3",
      "--pz-to-wgs: expected 5 numbers separated by commas (dX,dY,dZ,wz,m), got 3"},
     {"wgs-to-sk42 --axial-meridian 63 --sk42-to-pz 25,-141,-80,0.0,-0.35,x,0",
      "--sk42-to-pz: 'x' is not a valid floating point value"},
-    {"wgs-to-sk42 --axial-meridian 63 --delimiter '|'", "--delimiter: '|' is not one of ',', ';', 'tab'"},
-    {"wgs-to-sk42 --axial-meridian 63 --threads 0", "--threads: '0' is not a number from 1 to 1024"},
+    {"wgs-to-sk42 --axial-meridian 63 --delimiter '|'",
+     "--delimiter: '|' is not one of ',', ';', 'tab'"},
+    {"wgs-to-sk42 --axial-meridian 63 --threads 0",
+     "--threads: '0' is not a number from 1 to 1024"},
     {"wgs-to-sk42 --axial-meridian 63 --russian-csv --delimiter ,",
      "--russian-csv uses ';' between fields; drop --delimiter or give ';'"},
     {"wgs-to-sk42 --axial-meridian 63 --header=yes", "--header takes no value"},
@@ -213,11 +224,12 @@ TEST(CliErrors, WritesAPipeDirectlyAndAFileThroughItsLink) {
 TEST(CliErrors, FullDiskIsAFailure) {
   ScratchDirectory dir;
   dir.Write("in.csv", kGood);
-  const std::string command = "cd '" + dir.Path("") + "' && '" PEREVOD_CLI "' " + kWgs +
-                              "-i in.csv > /dev/full 2> err";
+  const std::string command =
+      "cd '" + dir.Path("") + "' && '" PEREVOD_CLI "' " + kWgs + "-i in.csv > /dev/full 2> err";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(dir.Read("err"), "perevod-cli: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(dir.Read("err"),
+            "perevod-cli: cannot write standard output: No space left on device\n");
 }
 
 TEST(CliErrors, HelpAndVersion) {

@@ -22,8 +22,8 @@ std::string GeneratedPoints(int rows) {
       text += "55.1,north,1,,,,,,bad " + std::to_string(i) + "\r\n";
       continue;
     }
-    std::snprintf(line, sizeof line, "%.8f,%.8f,%.3f,,,,,,p%d\n", latitude(random), longitude(random),
-                  height(random), i);
+    std::snprintf(line, sizeof line, "%.8f,%.8f,%.3f,,,,,,p%d\n", latitude(random),
+                  longitude(random), height(random), i);
     text += line;
   }
   return text;
@@ -61,14 +61,15 @@ TEST(CliOrder, StopsAtTheFirstBadRowInInputOrder) {
   // With many threads a later block may fail first; the run still reports the
   // earliest bad row and writes exactly the rows before it.
   std::string input;
-  for (int i = 0; i < 60000; ++i) input += i == 41000 || i == 50000 ? "55.1,x,1\n" : "55.1,37.6,150\n";
+  for (int i = 0; i < 60000; ++i)
+    input += i == 41000 || i == 50000 ? "55.1,x,1\n" : "55.1,37.6,150\n";
   cli::BatchOptions options;
   options.settings = DefaultSettings();
   options.threads = 8;
   const BatchOutput out = RunInMemory(input, options);
   EXPECT_TRUE(out.summary.stopped);
-  EXPECT_EQ(out.messages,
-            std::vector<std::string>{"line 41001, column 2: 'x' is not a valid floating point value"});
+  EXPECT_EQ(out.messages, std::vector<std::string>{
+                              "line 41001, column 2: 'x' is not a valid floating point value"});
   EXPECT_EQ(std::count(out.text.begin(), out.text.end(), '\n'), 41000);
 }
 

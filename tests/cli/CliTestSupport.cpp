@@ -1,5 +1,7 @@
 #include "CliTestSupport.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 #include "geodesy/DatumChain.h"
 
@@ -43,7 +44,8 @@ cli::ConversionSettings DefaultSettings(long double axialMeridian) {
 }
 
 ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "perevod-cli-test.XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "perevod-cli-test.XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }

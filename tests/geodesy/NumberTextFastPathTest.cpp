@@ -40,8 +40,7 @@ constexpr struct {
 void ExpectSameTexts(long double v) {
   ASSERT_EQ(FormatGeneral(v), FormatGeneralExact(v)) << Hex(v);
   for (const auto& f : kFixedFormats)
-    ASSERT_EQ(FormatFixed(v, f.precision, f.decimals),
-              FormatFixedExact(v, f.precision, f.decimals))
+    ASSERT_EQ(FormatFixed(v, f.precision, f.decimals), FormatFixedExact(v, f.precision, f.decimals))
         << Hex(v) << " fixed (" << f.precision << ", " << f.decimals << ")";
 }
 
@@ -106,12 +105,34 @@ TEST(NumberTextFastPath, ParsesWhatTheFormattersWriteToTheSameBits) {
 }
 
 TEST(NumberTextFastPath, ParsesEdgesOfTheShortFormToTheSameBits) {
-  for (const char* text :
-       {"0", "-0", "+0", "0.", ".0", "-.0", "00000000000000000000000001", "1e27", "1e28", "1e-27",
-        "1e-28", "18446744073709551615", "18446744073709551616", "9999999999999999999",
-        "9999999999999999999e27", "9999999999999999999e-27", "0.0000000000000000000000000001",
-        "123456789012345678.5", "1e0000000000000000000000005", "5e-4951", "1e4932", "1.18973e4932",
-        "0e99999999999999999999", "  7.25  ", "-0.12e-6", "25", "-141", "0.00e-6"})
+  for (const char* text : {"0",
+                           "-0",
+                           "+0",
+                           "0.",
+                           ".0",
+                           "-.0",
+                           "00000000000000000000000001",
+                           "1e27",
+                           "1e28",
+                           "1e-27",
+                           "1e-28",
+                           "18446744073709551615",
+                           "18446744073709551616",
+                           "9999999999999999999",
+                           "9999999999999999999e27",
+                           "9999999999999999999e-27",
+                           "0.0000000000000000000000000001",
+                           "123456789012345678.5",
+                           "1e0000000000000000000000005",
+                           "5e-4951",
+                           "1e4932",
+                           "1.18973e4932",
+                           "0e99999999999999999999",
+                           "  7.25  ",
+                           "-0.12e-6",
+                           "25",
+                           "-141",
+                           "0.00e-6"})
     ExpectSameValue(text);
 }
 
@@ -123,8 +144,8 @@ TEST(NumberTextFastPath, FormatsAnyExtendedValueToTheSameText) {
 TEST(NumberTextFastPath, FormatsCoordinatesToTheSameText) {
   // Doubles and extended results as the conversions write them.
   std::mt19937_64 random(4);
-  std::uniform_real_distribution<double> latitude(-90, 90), longitude(-180, 180), height(-500, 9000),
-      northing(-1e7, 1e7), easting(-2e6, 2e6);
+  std::uniform_real_distribution<double> latitude(-90, 90), longitude(-180, 180),
+      height(-500, 9000), northing(-1e7, 1e7), easting(-2e6, 2e6);
   for (std::uint64_t i = 0; i < Samples() / 5; ++i) {
     ExpectSameTexts(latitude(random));
     ExpectSameTexts(longitude(random));
@@ -139,7 +160,8 @@ TEST(NumberTextFastPath, FormatsDecimalTiesToTheSameText) {
   // integer of 19 digits ending in 5 is one too, and so are the cut-off points
   // of the formats' own rounding.
   std::mt19937_64 random(5);
-  std::uniform_int_distribution<std::uint64_t> eighteen(100000000000000000ULL, 999999999999999999ULL),
+  std::uniform_int_distribution<std::uint64_t> eighteen(100000000000000000ULL,
+                                                        999999999999999999ULL),
       nineteen(1000000000000000000ULL, 1844674407370955161ULL);
   for (std::uint64_t i = 0; i < Samples() / 4; ++i) {
     ExpectSameTexts(static_cast<long double>(eighteen(random)) + 0.5L);
@@ -150,13 +172,31 @@ TEST(NumberTextFastPath, FormatsDecimalTiesToTheSameText) {
 }
 
 TEST(NumberTextFastPath, FormatsEdgesOfTheFastRangeToTheSameText) {
-  for (long double v :
-       {0.01L, 0.0099999999999999999L, 0.00999999999999999999999L, 1e-2L, 1e-3L, 0.1L, 1.0L,
-        9.99999999999999999e17L, 1e18L, 999999999999999999.5L, 18446744073709551615.0L,
-        std::ldexp(1.0L, 63), std::ldexp(1.0L, 64), std::ldexp(1.0L, 126), std::ldexp(1.0L, 127),
-        std::ldexp(1.0L, 128), 1e38L, 1e39L, 3.4028236692093846346e38L,
-        std::numeric_limits<long double>::max(), std::numeric_limits<long double>::min(),
-        std::numeric_limits<long double>::denorm_min(), 55.135548982534L, 12345.67891L, 0.125L})
+  for (long double v : {0.01L,
+                        0.0099999999999999999L,
+                        0.00999999999999999999999L,
+                        1e-2L,
+                        1e-3L,
+                        0.1L,
+                        1.0L,
+                        9.99999999999999999e17L,
+                        1e18L,
+                        999999999999999999.5L,
+                        18446744073709551615.0L,
+                        std::ldexp(1.0L, 63),
+                        std::ldexp(1.0L, 64),
+                        std::ldexp(1.0L, 126),
+                        std::ldexp(1.0L, 127),
+                        std::ldexp(1.0L, 128),
+                        1e38L,
+                        1e39L,
+                        3.4028236692093846346e38L,
+                        std::numeric_limits<long double>::max(),
+                        std::numeric_limits<long double>::min(),
+                        std::numeric_limits<long double>::denorm_min(),
+                        55.135548982534L,
+                        12345.67891L,
+                        0.125L})
     for (long double s : {1.0L, -1.0L}) ExpectSameTexts(s * v);
 }
 

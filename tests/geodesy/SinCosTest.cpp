@@ -41,7 +41,8 @@ TEST(SinCos, OneCallGivesTheBitsOfSeparateCalls) {
   }
   for (std::uint64_t i = 0; i < Samples(); ++i) {  // any finite pattern
     const std::uint64_t significand = random() | (1ULL << 63);
-    ExpectSame(std::ldexp(static_cast<long double>(significand), static_cast<int>(random() % 260) - 190));
+    ExpectSame(
+        std::ldexp(static_cast<long double>(significand), static_cast<int>(random() % 260) - 190));
   }
   for (const long double x : {0.0L, -0.0L, 0.7853981633974483096L, 1.5707963267948966192L,
                               3.1415926535897932385L, 1e-4950L})
