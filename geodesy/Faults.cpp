@@ -12,7 +12,11 @@ namespace {
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 }
 
-void ClearFaults() { std::feclearexcept(kFaultFlags); }
+// Clearing rewrites the whole x87 environment, which costs far more than
+// looking; the flags are almost never set, so look first.
+void ClearFaults() {
+  if (std::fetestexcept(kFaultFlags) != 0) std::feclearexcept(kFaultFlags);
+}
 
 void RaiseFaults() {
   const int raised = std::fetestexcept(kFaultFlags);
