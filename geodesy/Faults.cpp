@@ -30,8 +30,13 @@ void RaiseFaults() {
 
 double RoundToDouble(long double v) {
   const double d = static_cast<double>(v);
-  if (std::isinf(d) && !std::isinf(v)) throw FloatingPointOverflow();
-  return d;
+  if (std::isfinite(d)) return d;
+  if (std::isfinite(v)) throw FloatingPointOverflow();
+  // An infinity or NaN formed earlier: the fault that made it, if its flag is
+  // still up; otherwise it was formed before the flags were last cleared.
+  RaiseFaults();
+  if (std::isnan(v)) throw InvalidFloatingPointOperation();
+  throw FloatingPointOverflow();
 }
 
 }  // namespace geodesy

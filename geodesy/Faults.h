@@ -51,7 +51,7 @@ inline void Materialize(const T& v) {
 }
 
 // Rounds an extended intermediate to double; a finite value beyond the double
-// range is an overflow.
+// range is an overflow, and an infinity or NaN is the fault that formed it.
 double RoundToDouble(long double v);
 
 }  // namespace geodesy

@@ -253,6 +253,7 @@ enum class Digits { Fast, Exact };
 RoundedDecimal Round(long double v, int precision, int decimals, Digits method) {
   RoundedDecimal r{};
   if (v == 0) return r;
+  if (!std::isfinite(v)) throw InvalidFloatingPointOperation();
   const long double magnitude = std::fabs(v);
   if (method == Digits::Exact || !FastEighteenDigits(magnitude, r.d, r.exponent))
     ExactEighteenDigits(magnitude, r.d, r.exponent);

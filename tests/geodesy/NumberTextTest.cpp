@@ -130,4 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Fixed{0.004, 8, 1, "0.0"}, Fixed{0.05, 8, 1, "0.1"}, Fixed{5, 8, 0, "5"},
                     Fixed{123456789.0L, 8, 2, "1.2345679E8"}));  // more integer digits than precision
 
+// No value the core hands over is infinite or undefined; should one arrive,
+// the formats report it instead of writing text for it.
+TEST(NumberFormats, RefuseValuesThatAreNotFinite) {
+  for (long double v : {std::numeric_limits<long double>::infinity(),
+                        -std::numeric_limits<long double>::infinity(),
+                        std::numeric_limits<long double>::quiet_NaN()}) {
+    EXPECT_THROW(FormatGeneral(v), InvalidFloatingPointOperation);
+    EXPECT_THROW(FormatFixed(v, 10, 2), InvalidFloatingPointOperation);
+  }
+}
+
 }  // namespace

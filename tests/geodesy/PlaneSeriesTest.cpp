@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <random>
 
 #include "geodesy/Faults.h"
@@ -45,6 +47,16 @@ TEST(GaussKrugerForward, ExactIdentities) {
 
 TEST(GaussKrugerForward, ALongitudeDifferenceBeyondTheDoubleRangeOverflows) {
   EXPECT_THROW(GaussKrugerForward(198000, 1e400L), FloatingPointOverflow);
+}
+
+// A caller's sum that left the extended range already (its overflow flag
+// cleared by the series) still overflows, and gives no infinite X or Y.
+TEST(GaussKrugerForward, ArgumentsThatOverflowedTheExtendedRangeOverflow) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  for (const auto& [B, l] : {std::pair{198000.0L, inf}, std::pair{198000.0L, -inf},
+                             std::pair{inf, 3600.0L}, std::pair{-inf, 0.0L}})
+    EXPECT_THROW(GaussKrugerForward(B, l), FloatingPointOverflow)
+        << static_cast<double>(B) << ' ' << static_cast<double>(l);
 }
 
 TEST(GaussKrugerInverse, TheWorkedExample) {
