@@ -19,12 +19,12 @@ void WriteGeneral(Row& row, int column, long double v) { row.WriteText(column, F
 }  // namespace
 
 void ConvertWgsToSk42Row(Row& row, RowSettings& settings) {
-  const long double b = row.ReadNumber(WgsB);
-  const long double l = row.ReadNumber(WgsL);
-  const long double h = row.ReadNumber(WgsH);
+  // Each cell is stored as a double as soon as it is read.
+  const double b = RoundToDouble(row.ReadNumber(WgsB));
+  const double l = RoundToDouble(row.ReadNumber(WgsL));
+  const double h = RoundToDouble(row.ReadNumber(WgsH));
 
-  const GeodeticPoint wgs{RoundToDouble(b), RoundToDouble(l), RoundToDouble(h)};
-  const GeodeticPoint sk = WgsToSk42(wgs, settings.Elements());
+  const GeodeticPoint sk = WgsToSk42({b, l, h}, settings.Elements());
   WriteGeneral(row, SkB, sk.B);
   WriteGeneral(row, SkL, sk.L);
   WriteGeneral(row, SkH, sk.H);
@@ -32,8 +32,13 @@ void ConvertWgsToSk42Row(Row& row, RowSettings& settings) {
   const double latitude = RoundToDouble(sk.B * DegToRad);
   const long double latitudeSeconds = latitude * RadToDeg * 3600;
   const long double axialMeridian = settings.AxialMeridian();
-  const double longitudeDifferenceSeconds = RoundToDouble(
-      (static_cast<long double>(Trunc(sk.L)) - axialMeridian + Frac(sk.L)) * 3600);
+  // An axial meridian far enough off overflows even the extended format here.
+  ClearFaults();
+  const long double longitudeDifference =
+      (static_cast<long double>(Trunc(sk.L)) - axialMeridian + Frac(sk.L)) * 3600;
+  Materialize(longitudeDifference);
+  RaiseFaults();
+  const double longitudeDifferenceSeconds = RoundToDouble(longitudeDifference);
 
   const PlanePoint plane = GaussKrugerForward(latitudeSeconds, longitudeDifferenceSeconds);
   row.WriteText(PlaneX, FormatFixed(plane.X, 10, 2));

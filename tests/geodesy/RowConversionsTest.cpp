@@ -125,4 +125,23 @@ TEST_F(RowConversions, TooLargeInputOverflowsBeforeAnythingIsWritten) {
   EXPECT_EQ(row.cells.count(4), 0u);
 }
 
+// Each input is stored as a double as soon as it is read, so a too large
+// latitude fails before the longitude is looked at.
+TEST_F(RowConversions, TooLargeCellOverflowsBeforeTheNextCellIsRead) {
+  row.cells = {{1, "1e400"}, {2, "abc"}, {3, "0"}};
+  EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), FloatingPointOverflow);
+  row.cells = {{1, "55"}, {2, "1e400"}, {3, ""}};
+  EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), FloatingPointOverflow);
+}
+
+TEST_F(RowConversions, AxialMeridianOverflowingTheLongitudeDifferenceStopsAfterTheGeodeticColumns) {
+  for (const char* axialMeridian : {"1e4000", "1.1e4932", "-1.1e4932"}) {
+    settings.axialMeridian = axialMeridian;
+    row.cells = {{1, "55.1"}, {2, "61.7"}, {3, "190"}};
+    EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), FloatingPointOverflow) << axialMeridian;
+    EXPECT_FALSE(row.cells[6].empty()) << axialMeridian;
+    EXPECT_EQ(row.cells.count(7), 0u) << axialMeridian;
+  }
+}
+
 }  // namespace
