@@ -60,6 +60,17 @@ double ReadAngle(const QLineEdit* degrees, const QLineEdit* minutes, const QLine
 
 double ReadHeight(const QLineEdit* field) { return geodesy::RoundToDouble(ReadNumber(field)); }
 
+// A value the handler computes itself in extended precision: an overflow is
+// reported where it happens, before the command reads on.
+template <class Formula>
+long double Checked(Formula formula) {
+  geodesy::ClearFaults();
+  const long double v = formula();
+  geodesy::Materialize(v);
+  geodesy::RaiseFaults();
+  return v;
+}
+
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // What every spreadsheet row reads from the windows: Edit17 and the dialog, afresh at each call.
@@ -207,8 +218,9 @@ void TForm1::Button3Click() {
   const long double axialMeridian = ReadNumber(Edit17);
   const long double longitudeMinutes = ReadNumber(Edit12);
   const long double longitudeSeconds = ReadNumber(Edit13);
-  const long double l =
-      (longitudeDegrees - axialMeridian) * 3600 + longitudeMinutes * 60 + longitudeSeconds;
+  const long double l = Checked([&] {
+    return (longitudeDegrees - axialMeridian) * 3600 + longitudeMinutes * 60 + longitudeSeconds;
+  });
   const long double latitudeDegrees = ReadNumber(Edit8);
   const long double latitudeMinutes = ReadNumber(Edit9);
   const long double latitudeSeconds = ReadNumber(Edit10);

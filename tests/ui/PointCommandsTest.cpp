@@ -137,6 +137,14 @@ const std::vector<CommandCase> kCases{
      {"Button3"},
      {},
      "'z' is not a valid floating point value."},
+    // Extended overflow while l'' is formed stops the command there, before the
+    // latitude fields are read.
+    {"ToPlaneLongitudeDifferenceOverflowsBeforeLatitudeIsRead",
+     {{"Edit8", "a"}, {"Edit11", "1e4932"}, {"Edit12", "41"}, {"Edit13", "47.7619"},
+      {"Edit17", "-1e4932"}},
+     {"Button3"},
+     {},
+     "Floating point overflow."},
     {"FromPlaneReadsYBeforeX",
      {{"Edit15", "x"}, {"Edit16", "y"}},
      {"Button4"},
