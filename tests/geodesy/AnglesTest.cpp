@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JoinDms, AddsThePartsInItsOwnOrder) {
   EXPECT_DOUBLE_EQ(JoinDms(-55, 8, 9.35208L), -54.864068866666667);
   EXPECT_THROW(JoinDms(1e400L, 0, 0), FloatingPointOverflow);
+  // A sum beyond even the extended range is an overflow too, not an infinity.
+  EXPECT_THROW(JoinDms(1.18e4932L, 1.18e4932L, 0), FloatingPointOverflow);
 }
 
 TEST(SplitDms, PartsOfNegativeValues) {
