@@ -19,6 +19,7 @@ std::int64_t Trunc(long double v) {
 }
 
 double JoinDms(long double degrees, long double minutes, long double seconds) {
+  ClearFaults();
   const long double v = ((seconds / 60) + minutes) / 60 + degrees;
   return RoundToDouble(v);
 }

@@ -21,6 +21,8 @@ void ClearFaults() {
 void RaiseFaults() {
   const int raised = std::fetestexcept(kFaultFlags);
   if (raised == 0) return;
+  // Reported once: a flag left up would name this fault again in a later command.
+  std::feclearexcept(kFaultFlags);
   // An infinity from a division by zero is what usually turns into an invalid
   // operation later, so the division is the fault to report.
   if (raised & FE_DIVBYZERO) throw FloatingPointDivisionByZero();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 #include "geodesy/Angles.h"
@@ -70,6 +71,12 @@ TEST(JoinDms, AddsThePartsInItsOwnOrder) {
   EXPECT_THROW(JoinDms(1e400L, 0, 0), FloatingPointOverflow);
   // A sum beyond even the extended range is an overflow too, not an infinity.
   EXPECT_THROW(JoinDms(1.18e4932L, 1.18e4932L, 0), FloatingPointOverflow);
+}
+
+TEST(JoinDms, AFlagLeftUpElsewhereIsNotItsFault) {
+  std::feraiseexcept(FE_DIVBYZERO);
+  EXPECT_THROW(JoinDms(1.18e4932L, 1.18e4932L, 0), FloatingPointOverflow);
+  EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID), 0);
 }
 
 TEST(SplitDms, PartsOfNegativeValues) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -96,6 +97,8 @@ TEST(MolodenskyShift, HeightOfMinusNIsADivisionByZero) {
   } catch (const FloatingPointDivisionByZero& e) {
     EXPECT_STREQ(e.what(), "Floating point division by zero");
   }
+  // Reported once: the next conversion starts with no fault of its own.
+  EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID), 0);
 }
 
 TEST(MolodenskyShift, ResultBeyondTheDoubleRangeOverflows) {
