@@ -15,20 +15,12 @@
 #include "platform/libreoffice/CalcLauncher.h"
 #include "sheet/BatchFrame.h"
 #include "sheet/ExcelApp.h"
+#include "sheet/FixedRowSettings.h"
 #include "sheet/RowConversions.h"
 
 namespace {
 
 namespace uno = css::uno;
-
-class Settings : public sheet::RowSettings {
- public:
-  long double AxialMeridian() override { return 63; }
-  geodesy::ElementSource& Elements() override { return elements_; }
-
- private:
-  geodesy::FixedElementSource elements_;
-};
 
 constexpr int kRows = 1000;
 
@@ -55,7 +47,7 @@ int main() {
     uno::Reference<css::view::XSelectionSupplier>(view, uno::UNO_QUERY_THROW)
         ->select(uno::Any(view->getActiveSheet()->getCellRangeByName("A1:A" + rtl::OUString::number(kRows))));
     sheet::ExcelApp = std::move(owned);
-    Settings settings;
+    sheet::FixedRowSettings settings(63);
     const std::uint64_t before = app.BridgeMessages();
     const auto start = std::chrono::steady_clock::now();
     sheet::RunBatch([] {}, sheet::ConvertWgsToSk42Row, settings);

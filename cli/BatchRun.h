@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "cli/ByteStreams.h"
-#include "cli/ConversionSettings.h"
 #include "cli/LineConverter.h"
+#include "sheet/FixedRowSettings.h"
 
 namespace cli {
 
 struct BatchOptions {
   Conversion conversion = Conversion::WgsToSk42;
-  ConversionSettings settings{0, {}, {}};
+  sheet::FixedRowSettings settings{0, {}, {}};
   // Detected from the first line when not given.
   std::optional<char> delimiter;
   bool decimalComma = false;

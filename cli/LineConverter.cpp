@@ -9,7 +9,7 @@
 
 namespace cli {
 
-LineConverter::LineConverter(Conversion conversion, const ConversionSettings& settings,
+LineConverter::LineConverter(Conversion conversion, const sheet::FixedRowSettings& settings,
                              const LineFormat& format, bool keepGoing)
     : conversion_(conversion),
       settings_(settings),

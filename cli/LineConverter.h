@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/ConversionSettings.h"
+#include "sheet/FixedRowSettings.h"
 #include "cli/TextRow.h"
 
 namespace cli {
@@ -35,8 +35,8 @@ class LineConverter {
  public:
   // keepGoing: a bad row is written with its output columns empty instead of
   // stopping the block.
-  LineConverter(Conversion conversion, const ConversionSettings& settings, const LineFormat& format,
-                bool keepGoing);
+  LineConverter(Conversion conversion, const sheet::FixedRowSettings& settings,
+                const LineFormat& format, bool keepGoing);
 
   // `input` holds whole lines, each ended by "\n" or "\r\n" except perhaps the
   // last; the first is line number firstLine. Each line's end is kept; a last
@@ -52,7 +52,7 @@ class LineConverter {
   LineOutcome ConvertLine(std::string_view line, std::uint64_t number, std::string& message);
 
   Conversion conversion_;
-  ConversionSettings settings_;
+  sheet::FixedRowSettings settings_;
   LineFormat format_;
   bool keepGoing_;
   bool decimalCommaSeen_ = false;

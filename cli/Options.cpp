@@ -159,7 +159,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       ParseElements("--pz-to-wgs", pzToWgsTexts, geodesy::PzToWgsFromTexts);
   const geodesy::TransformElements sk42ToPz =
       ParseElements("--sk42-to-pz", sk42ToPzTexts, geodesy::Sk42ToPzFromTexts);
-  options.batch.settings = ConversionSettings(*axialMeridian, pzToWgs, sk42ToPz);
+  options.batch.settings = sheet::FixedRowSettings(*axialMeridian, pzToWgs, sk42ToPz);
   options.batch.threads = threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
   return line;
 }

@@ -54,7 +54,7 @@ std::string Join(const Table& rows, char delimiter, bool decimalComma) {
 }
 
 Table ConvertedBySheet(const Table& rows, cli::Conversion conversion) {
-  cli::ConversionSettings settings = DefaultSettings();
+  sheet::FixedRowSettings settings = DefaultSettings();
   Table converted;
   for (const auto& row : rows) {
     MemoryRow memory(row);

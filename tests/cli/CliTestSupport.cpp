@@ -37,8 +37,8 @@ BatchOutput RunInMemory(const std::string& input, const cli::BatchOptions& optio
   return out;
 }
 
-cli::ConversionSettings DefaultSettings(long double axialMeridian) {
-  return cli::ConversionSettings(axialMeridian,
+sheet::FixedRowSettings DefaultSettings(long double axialMeridian) {
+  return sheet::FixedRowSettings(axialMeridian,
                                  geodesy::PzToWgsFromTexts(geodesy::DefaultPzToWgsTexts),
                                  geodesy::Sk42ToPzFromTexts(geodesy::DefaultSk42ToPzTexts));
 }

@@ -47,7 +47,7 @@ BatchOutput RunInMemory(const std::string& input, const cli::BatchOptions& optio
                         std::vector<std::size_t> pieces = {1 << 20});
 
 // Default elements and the given axial meridian.
-cli::ConversionSettings DefaultSettings(long double axialMeridian = 63);
+sheet::FixedRowSettings DefaultSettings(long double axialMeridian = 63);
 
 struct ProgramRun {
   int exitCode;

@@ -10,21 +10,13 @@
 #include "geodesy/NumberText.h"
 #include "sheet/BatchFrame.h"
 #include "sheet/ExcelApp.h"
+#include "sheet/FixedRowSettings.h"
 #include "sheet/RowConversions.h"
 #include "tests/office/OfficeFixture.h"
 #include "tests/office/Uno.h"
 
 namespace office_test {
 namespace {
-
-class Settings : public sheet::RowSettings {
- public:
-  long double AxialMeridian() override { return 63; }
-  geodesy::ElementSource& Elements() override { return elements_; }
-
- private:
-  geodesy::FixedElementSource elements_;
-};
 
 // A row of texts, as the built-in sheet keeps them.
 class TextRow : public sheet::Row {
@@ -84,7 +76,7 @@ TEST_F(OfficeBatchTest, BothCommandsWriteTheDigitsOfTheBuiltInSheet) {
                                                      uno::UNO_QUERY_THROW);
   view->select(uno::Any(FirstSheet(app)->getCellRangeByName(Ou("E5:F7"))));
 
-  Settings settings;
+  sheet::FixedRowSettings settings(63);
   auto check = [&](int firstColumn, int lastColumn) {
     for (int r = 0; r < kRows; ++r)
       for (int c = firstColumn; c <= lastColumn; ++c) {
@@ -115,7 +107,7 @@ TEST_F(OfficeBatchTest, AWholeColumnStopsAtTheFirstEmptyRow) {
   uno::Reference<css::view::XSelectionSupplier> view(app.Document()->getCurrentController(),
                                                      uno::UNO_QUERY_THROW);
   view->select(uno::Any(FirstSheet(app)->getCellRangeByName(Ou("A1:A1048576"))));
-  Settings settings;
+  sheet::FixedRowSettings settings(63);
   try {
     sheet::RunBatch([] {}, sheet::ConvertWgsToSk42Row, settings);
     FAIL() << "the batch ran past the empty row";
