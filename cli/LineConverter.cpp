@@ -47,12 +47,7 @@ bool ReadsWithDecimalComma(std::string_view field) {
   std::string text(Unquoted(field));
   if (text.find(',') == std::string::npos) return false;
   std::replace(text.begin(), text.end(), ',', '.');
-  try {
-    geodesy::ParseNumber(text);
-    return true;
-  } catch (const geodesy::Error&) {
-    return false;
-  }
+  return geodesy::IsNumberText(text);
 }
 
 }  // namespace

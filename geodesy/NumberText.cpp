@@ -126,6 +126,15 @@ long double ParseNumber(std::string_view text) {
   return value;
 }
 
+bool IsNumberText(std::string_view text) {
+  try {
+    ParseNumber(text);
+    return true;
+  } catch (const NotANumber&) {
+    return false;
+  }
+}
+
 long double ParseNumberExact(std::string_view text) {
   const long double value = ConvertExactly(Scan(text));
   if (std::isinf(value)) throw NotANumber(text);

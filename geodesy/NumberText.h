@@ -11,6 +11,9 @@ namespace geodesy {
 // text for anything outside the grammar or beyond the extended range.
 long double ParseNumber(std::string_view text);
 
+// Whether ParseNumber reads the text.
+bool IsNumberText(std::string_view text);
+
 // Both formats throw InvalidFloatingPointOperation for an infinity or NaN.
 // Up to 15 significant digits, fixed notation for decimal exponents -3..15.
 std::string FormatGeneral(long double v);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 
 namespace platform {
@@ -12,15 +11,6 @@ namespace platform {
 namespace {
 
 const std::string kEmpty;
-
-bool IsNumberText(const std::string& text) {
-  try {
-    geodesy::ParseNumber(text);
-    return true;
-  } catch (const geodesy::Error&) {
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -170,7 +160,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       return QString::fromStdString(Text(index.row(), index.column()));
     case Qt::TextAlignmentRole: {
       // Numbers to the right, as spreadsheets show them, so columns of digits line up.
-      const bool number = IsNumberText(Text(index.row(), index.column()));
+      const bool number = geodesy::IsNumberText(Text(index.row(), index.column()));
       return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     default:

@@ -23,6 +23,7 @@ class ParseAccepted : public testing::TestWithParam<Accepted> {};
 TEST_P(ParseAccepted, ReadsTheWrittenNumber) {
   const long double v = ParseNumber(GetParam().text);
   EXPECT_EQ(v, GetParam().value) << '"' << GetParam().text << '"';
+  EXPECT_TRUE(IsNumberText(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,6 +41,7 @@ class ParseRejected : public testing::TestWithParam<const char*> {};
 
 TEST_P(ParseRejected, NamesTheWholeTextAsTyped) {
   const std::string text = GetParam();
+  EXPECT_FALSE(IsNumberText(text));
   try {
     ParseNumber(text);
     FAIL() << "accepted \"" << text << '"';
