@@ -28,7 +28,9 @@ void RoundTrip(long double x) {
   const long double back = geodesy::ParseNumber(text);
   // Subnormals carry fewer digits than 15 relative ones can promise.
   if (std::fpclassify(x) == FP_NORMAL) {
-    const long double tolerance = std::fabs(x) * 5.000001e-15L;
+    // Half a unit of the 15th digit, plus half a unit of the 18th: the 15
+    // digits are rounded from the 18-digit decimal, not from x itself.
+    const long double tolerance = std::fabs(x) * 5.006e-15L;
     Check(std::fabs(back - x) <= tolerance, "FormatGeneral reads back within 15 digits");
   }
   for (int p : {7, 8, 10, 11, 15}) {
