@@ -18,6 +18,24 @@ void WriteGeneral(Row& row, int column, long double v) { row.WriteText(column, F
 
 }  // namespace
 
+PlanePoint PlaneOfSk42(double latitude, double longitude, long double axialMeridian) {
+  const double radians = RoundToDouble(latitude * DegToRad);
+  const long double latitudeSeconds = radians * RadToDeg * 3600;
+  // An axial meridian far enough off overflows even the extended format here.
+  ClearFaults();
+  const long double longitudeDifference =
+      (static_cast<long double>(Trunc(longitude)) - axialMeridian + Frac(longitude)) * 3600;
+  Materialize(longitudeDifference);
+  RaiseFaults();
+  const double longitudeDifferenceSeconds = RoundToDouble(longitudeDifference);
+  return GaussKrugerForward(latitudeSeconds, longitudeDifferenceSeconds);
+}
+
+Sk42LatLon Sk42OfPlane(const PlanePoint& plane, long double axialMeridian) {
+  const PlaneLatLon sk = GaussKrugerInverse(plane, axialMeridian);
+  return {RoundToDouble(sk.B), sk.L};
+}
+
 void ConvertWgsToSk42Row(Row& row, RowSettings& settings) {
   // Each cell is stored as a double as soon as it is read.
   const double b = RoundToDouble(row.ReadNumber(WgsB));
@@ -29,18 +47,7 @@ void ConvertWgsToSk42Row(Row& row, RowSettings& settings) {
   WriteGeneral(row, SkL, sk.L);
   WriteGeneral(row, SkH, sk.H);
 
-  const double latitude = RoundToDouble(sk.B * DegToRad);
-  const long double latitudeSeconds = latitude * RadToDeg * 3600;
-  const long double axialMeridian = settings.AxialMeridian();
-  // An axial meridian far enough off overflows even the extended format here.
-  ClearFaults();
-  const long double longitudeDifference =
-      (static_cast<long double>(Trunc(sk.L)) - axialMeridian + Frac(sk.L)) * 3600;
-  Materialize(longitudeDifference);
-  RaiseFaults();
-  const double longitudeDifferenceSeconds = RoundToDouble(longitudeDifference);
-
-  const PlanePoint plane = GaussKrugerForward(latitudeSeconds, longitudeDifferenceSeconds);
+  const PlanePoint plane = PlaneOfSk42(sk.B, sk.L, settings.AxialMeridian());
   row.WriteText(PlaneX, FormatFixed(plane.X, 10, 2));
   row.WriteText(PlaneY, FormatFixed(plane.Y, 11, 2));
 }
@@ -50,13 +57,12 @@ void ConvertPlaneToWgsRow(Row& row, RowSettings& settings) {
   const long double y = row.ReadNumber(PlaneY);
   const long double x = row.ReadNumber(PlaneX);
 
-  const PlaneLatLon sk = GaussKrugerInverse({x, y}, axialMeridian);
-  const double latitude = RoundToDouble(sk.B);
-  WriteGeneral(row, SkB, latitude);
+  const Sk42LatLon sk = Sk42OfPlane({x, y}, axialMeridian);
+  WriteGeneral(row, SkB, sk.B);
   WriteGeneral(row, SkL, sk.L);
 
   const double h = RoundToDouble(row.ReadNumber(SkH));
-  const GeodeticPoint wgs = Sk42ToWgs({latitude, sk.L, h}, settings.Elements());
+  const GeodeticPoint wgs = Sk42ToWgs({sk.B, sk.L, h}, settings.Elements());
   WriteGeneral(row, WgsB, wgs.B);
   WriteGeneral(row, WgsL, wgs.L);
   WriteGeneral(row, WgsH, wgs.H);
