@@ -1,0 +1,203 @@
+#include "tests/golden/GoldenRunner.h"
+
+#include <algorithm>
+#include <array>
+#include <cfenv>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+
+#include "geodesy/DatumChain.h"
+#include "geodesy/Faults.h"
+#include "geodesy/NumberText.h"
+#include "sheet/Row.h"
+#include "sheet/RowConversions.h"
+#include "tests/ui/Windows.h"
+
+namespace golden {
+
+namespace {
+
+// Every case runs as the first command of a fresh process would.
+void ClearFloatingPointFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+// ---- Windows: inputs and outputs are the texts of fields named as the controls.
+
+// Main window fields, then the dialog's: the order outputs are listed in.
+const std::vector<std::string>& FieldOrder() {
+  static const std::vector<std::string> order = [] {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 18; ++i) names.push_back("Edit" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i) names.push_back("LabeledEdit" + std::to_string(i));
+    return names;
+  }();
+  return order;
+}
+
+struct WindowHandler {
+  std::string button;
+  std::vector<std::string> writes;  // the fields a successful run writes
+};
+
+const WindowHandler& HandlerNamed(const std::string& handler) {
+  static const std::map<std::string, WindowHandler> handlers{
+      {"Button1Click", {"Button1", {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"}}},
+      {"Button2Click", {"Button2", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"}}},
+      {"Button3Click", {"Button3", {"Edit15", "Edit16"}}},
+      {"Button4Click", {"Button4", {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"}}},
+      {"Button5Click", {"Button5", {"Edit18"}}},
+  };
+  const auto found = handlers.find(handler);
+  if (found == handlers.end()) throw std::invalid_argument("unknown window handler " + handler);
+  return found->second;
+}
+
+// ---- Rows: cells by column number, the axial meridian and the element texts
+// as the windows hold them.
+
+class TableRow : public sheet::Row {
+ public:
+  std::map<int, std::string> cells;
+  NamedTexts written;
+
+  long double ReadNumber(int column) override { return geodesy::ParseNumber(cells[column]); }
+  void WriteText(int column, std::string_view text) override {
+    cells[column] = std::string(text);
+    written.emplace_back(std::to_string(column), std::string(text));
+  }
+};
+
+// Parses its texts at every call, as the dialog does.
+class TextElementSource : public geodesy::ElementSource {
+ public:
+  std::array<std::string, 5> pzToWgs;
+  std::array<std::string, 7> sk42ToPz;
+
+  TextElementSource() {
+    std::copy(geodesy::DefaultPzToWgsTexts.begin(), geodesy::DefaultPzToWgsTexts.end(), pzToWgs.begin());
+    std::copy(geodesy::DefaultSk42ToPzTexts.begin(), geodesy::DefaultSk42ToPzTexts.end(), sk42ToPz.begin());
+  }
+  geodesy::TransformElements PzToWgsElements() override { return geodesy::PzToWgsFromTexts(Views(pzToWgs)); }
+  geodesy::TransformElements Sk42ToPzElements() override {
+    return geodesy::Sk42ToPzFromTexts(Views(sk42ToPz));
+  }
+
+ private:
+  template <std::size_t N>
+  static std::array<std::string_view, N> Views(const std::array<std::string, N>& texts) {
+    std::array<std::string_view, N> views;
+    std::copy(texts.begin(), texts.end(), views.begin());
+    return views;
+  }
+};
+
+class TableRowSettings : public sheet::RowSettings {
+ public:
+  std::string axialMeridian = "63";
+  TextElementSource elements;
+
+  long double AxialMeridian() override { return geodesy::ParseNumber(axialMeridian); }
+  geodesy::ElementSource& Elements() override { return elements; }
+};
+
+void SetRowInput(TableRow& row, TableRowSettings& settings, const std::string& name, const std::string& text) {
+  if (name == "axial") {
+    settings.axialMeridian = text;
+  } else if (name.starts_with("LabeledEdit")) {
+    const int field = std::stoi(name.substr(11));
+    if (field >= 1 && field <= 5) settings.elements.pzToWgs[field - 1] = text;
+    else if (field >= 6 && field <= 12) settings.elements.sk42ToPz[field - 6] = text;
+    else throw std::invalid_argument("unknown element field " + name);
+  } else {
+    const int column = std::stoi(name);
+    if (column < 1 || column > 8) throw std::invalid_argument("unknown column " + name);
+    row.cells[column] = text;
+  }
+}
+
+NamedTexts RunRow(const std::string& conversion, const NamedTexts& inputs) {
+  void (*convert)(sheet::Row&, sheet::RowSettings&) = nullptr;
+  if (conversion == "WgsToSk42Row") convert = sheet::ConvertWgsToSk42Row;
+  else if (conversion == "PlaneToWgsRow") convert = sheet::ConvertPlaneToWgsRow;
+  else throw std::invalid_argument("unknown row conversion " + conversion);
+
+  TableRow row;
+  TableRowSettings settings;
+  for (const auto& [name, text] : inputs) SetRowInput(row, settings, name, text);
+  try {
+    convert(row, settings);
+  } catch (const std::exception& e) {
+    row.written.emplace_back("error", e.what());
+  }
+  return row.written;
+}
+
+// ---- Number text: values as exact hexadecimal text.
+
+const std::string& Input(const NamedTexts& inputs, const std::string& name) {
+  for (const auto& [n, text] : inputs)
+    if (n == name) return text;
+  throw std::invalid_argument("missing input " + name);
+}
+
+NamedTexts RunFormat(const std::string& operation, const NamedTexts& inputs) {
+  try {
+    if (operation == "FormatGeneral")
+      return {{"text", geodesy::FormatGeneral(ReadExactText(Input(inputs, "value")))}};
+    if (operation == "FormatFixed")
+      return {{"text", geodesy::FormatFixed(ReadExactText(Input(inputs, "value")),
+                                            std::stoi(Input(inputs, "precision")),
+                                            std::stoi(Input(inputs, "decimals")))}};
+    if (operation == "ParseNumber") return {{"value", ExactText(geodesy::ParseNumber(Input(inputs, "text")))}};
+  } catch (const geodesy::Error& e) {
+    return {{"error", e.what()}};
+  }
+  throw std::invalid_argument("unknown number text operation " + operation);
+}
+
+}  // namespace
+
+GoldenRunner::GoldenRunner() = default;
+GoldenRunner::~GoldenRunner() = default;
+
+NamedTexts GoldenRunner::Run(const std::string& kind, const std::string& operation, const NamedTexts& inputs) {
+  ClearFloatingPointFlags();
+  if (kind == "window") return RunWindow(operation, inputs);
+  if (kind == "row") return RunRow(operation, inputs);
+  if (kind == "number") return RunFormat(operation, inputs);
+  throw std::invalid_argument("unknown kind " + kind);
+}
+
+NamedTexts GoldenRunner::RunWindow(const std::string& handler, const NamedTexts& typed) {
+  const WindowHandler& command = HandlerNamed(handler);
+  if (!windows_) {
+    windows_ = std::make_unique<Windows>();
+    for (const std::string& name : FieldOrder()) initialTexts_.emplace_back(name, windows_->Text(name));
+  }
+  Windows& w = *windows_;
+  for (const auto& [name, text] : initialTexts_) w.Type(name, text);
+  for (const auto& [name, text] : typed) {
+    if (std::find(FieldOrder().begin(), FieldOrder().end(), name) == FieldOrder().end())
+      throw std::invalid_argument("unknown field " + name);
+    w.Type(name, text);
+  }
+  std::map<std::string, std::string> before;
+  for (const std::string& name : FieldOrder()) before[name] = w.Text(name);
+  w.errors.texts.clear();
+
+  w.Click(command.button);
+
+  // Every field the command writes when it succeeds, and any other field whose text changed.
+  const bool failed = !w.errors.texts.empty();
+  NamedTexts outputs;
+  for (const std::string& name : FieldOrder()) {
+    const std::string text = w.Text(name);
+    const bool written = !failed && std::find(command.writes.begin(), command.writes.end(), name) !=
+                                        command.writes.end();
+    if (written || text != before[name]) outputs.emplace_back(name, text);
+  }
+  for (const std::string& error : w.errors.texts) outputs.emplace_back("error", error);
+  return outputs;
+}
+
+}  // namespace golden

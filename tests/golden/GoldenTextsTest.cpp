@@ -1,0 +1,41 @@
+// Every case of the golden table gives the texts the table holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/golden/GoldenRunner.h"
+#include "tests/golden/GoldenTable.h"
+
+namespace {
+
+const std::vector<golden::NumberedCase>& Table() {
+  static const std::vector<golden::NumberedCase> cases = golden::ReadGoldenTable(PEREVOD_GOLDEN_TABLE);
+  return cases;
+}
+
+// Runs the table's cases of one kind; reports the first differences in full.
+void ExpectGoldenTexts(const std::string& kind) {
+  constexpr int kShownDifferences = 20;
+  golden::GoldenRunner runner;
+  int cases = 0;
+  int differences = 0;
+  for (const golden::NumberedCase& c : Table()) {
+    if (c.golden.kind != kind) continue;
+    ++cases;
+    const golden::NamedTexts actual = runner.Run(c.golden.kind, c.golden.operation, c.golden.inputs);
+    if (actual == c.golden.outputs) continue;
+    if (++differences <= kShownDifferences)
+      ADD_FAILURE() << "table line " << c.line << ": " << c.text
+                    << "\n  expected: " << golden::FormatNamedTexts(c.golden.outputs)
+                    << "\n  actual:   " << golden::FormatNamedTexts(actual);
+  }
+  EXPECT_EQ(differences, 0) << differences << " of " << cases << " " << kind << " cases differ";
+  EXPECT_GT(cases, 0) << "the table has no " << kind << " cases";
+}
+
+TEST(GoldenTexts, NumberText) { ExpectGoldenTexts("number"); }
+TEST(GoldenTexts, RowConversions) { ExpectGoldenTexts("row"); }
+TEST(GoldenTexts, WindowCommands) { ExpectGoldenTexts("window"); }
+
+}  // namespace
