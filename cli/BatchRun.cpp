@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/CsvLine.h"
+#include "sheet/DelimitedText.h"
 
 namespace cli {
 
@@ -179,7 +179,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     bytesDone += kByteOrderMark.size();
   }
   LineFormat format;
-  format.delimiter = options.delimiter.value_or(DetectDelimiter(FirstLine(first).first));
+  format.delimiter = options.delimiter.value_or(sheet::GuessDelimiter(first));
   format.decimalComma = options.decimalComma;
 
   std::uint64_t nextLine = 1;
@@ -212,7 +212,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     }
   }
   std::vector<std::string_view> fields;
-  SplitFields(FirstLine(first).first, format.delimiter, fields);
+  sheet::SplitFields(FirstLine(first).first, format.delimiter, fields);
   format.fieldCount = fields.size();
   format.fieldCountLine = nextLine;
 

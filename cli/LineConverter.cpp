@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/CsvLine.h"
 #include "geodesy/NumberText.h"
+#include "sheet/DelimitedText.h"
 #include "sheet/RowConversions.h"
 
 namespace cli {
@@ -44,7 +44,7 @@ std::string Fields(std::size_t count) {
 
 // Whether the text is a number once its commas are taken for decimal separators.
 bool ReadsWithDecimalComma(std::string_view field) {
-  std::string text(Unquoted(field));
+  std::string text(sheet::Unquoted(field));
   if (text.find(',') == std::string::npos) return false;
   std::replace(text.begin(), text.end(), ',', '.');
   return geodesy::IsNumberText(text);
@@ -76,7 +76,7 @@ std::string Printable(std::string_view text) {
 LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std::uint64_t number,
                                                       std::string& message) {
   const auto where = [number] { return "line " + std::to_string(number); };
-  if (!SplitFields(line, format_.delimiter, fields_)) {
+  if (!sheet::SplitFields(line, format_.delimiter, fields_)) {
     message = where() + ": a quoted field is not closed on its line";
     return LineOutcome::Unreadable;
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "cli/CsvLine.h"
 #include "geodesy/NumberText.h"
+#include "sheet/DelimitedText.h"
 
 namespace cli {
 
@@ -14,7 +14,7 @@ long double TextRow::ReadNumber(int column) {
   const std::string_view field = column >= 1 && static_cast<std::size_t>(column) <= fields_.size()
                                      ? fields_[column - 1]
                                      : std::string_view();
-  std::string_view text = Unquoted(field);
+  std::string_view text = sheet::Unquoted(field);
   if (decimalComma_) {
     number_.assign(text);
     std::replace(number_.begin(), number_.end(), ',', '.');

@@ -22,8 +22,8 @@
 
 #include <algorithm>
 
-#include "platform/DelimitedText.h"
 #include "platform/SheetModel.h"
+#include "sheet/DelimitedText.h"
 
 namespace platform {
 
@@ -217,8 +217,8 @@ void BuiltinSheetWindow::CopySelection() {
                              .arg(kMaxCopiedCells));
     return;
   }
-  const TextRows block = model->Block(rect.top, rect.left, rect.bottom, rect.right);
-  QApplication::clipboard()->setText(QString::fromStdString(FormatDelimited(block, '\t')));
+  const sheet::TextRows block = model->Block(rect.top, rect.left, rect.bottom, rect.right);
+  QApplication::clipboard()->setText(QString::fromStdString(sheet::FormatDelimited(block, '\t')));
 }
 
 void BuiltinSheetWindow::Paste() {
@@ -229,7 +229,8 @@ void BuiltinSheetWindow::Paste() {
   if (!anchor.isValid()) return;
   for (const QItemSelectionRange& range : view->selectionModel()->selection())
     if (range.contains(anchor)) anchor = range.topLeft();
-  const TextRows block = ParseDelimited(QApplication::clipboard()->text().toStdString(), '\t');
+  const sheet::TextRows block =
+      sheet::ParseDelimited(QApplication::clipboard()->text().toStdString(), '\t');
   SheetModel* model = ActiveSheet();
   const auto [rows, columns] = model->PutBlock(anchor.row(), anchor.column(), block);
   if (rows == 0 || columns == 0) return;
@@ -265,7 +266,7 @@ bool BuiltinSheetWindow::OpenCsv(const QString& path) {
   if (!HasWorkbook() && !NewWorkbook()) return false;
   SheetModel* model = AddSheetNamed(QFileInfo(path).completeBaseName());
   model->SetFilePath(path);
-  model->PutBlock(0, 0, ParseDelimited(text, DetectCsvSeparator(text)));
+  model->PutBlock(0, 0, sheet::ParseDelimited(text, sheet::GuessDelimiter(text)));
   model->SetModified(false);
   return true;
 }
@@ -292,8 +293,8 @@ bool BuiltinSheetWindow::SaveSheetAskingName(int index) {
 
 bool BuiltinSheetWindow::SaveSheet(int index, const QString& path) {
   SheetModel* model = sheets_[index];
-  const TextRows rows = model->Block(0, 0, SheetModel::kRows - 1, SheetModel::kColumns - 1);
-  const std::string text = FormatDelimited(rows, ',');
+  const sheet::TextRows rows = model->Block(0, 0, SheetModel::kRows - 1, SheetModel::kColumns - 1);
+  const std::string text = sheet::FormatDelimited(rows, ',');
   // Written to a temporary file and renamed, so a failed save leaves the old file whole.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||

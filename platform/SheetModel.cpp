@@ -67,7 +67,7 @@ void SheetModel::FlushChanges() {
   emit dataChanged(index(pendingTop_, pendingLeft_), index(pendingBottom_, pendingRight_));
 }
 
-std::pair<int, int> SheetModel::PutBlock(int row, int column, const TextRows& block) {
+std::pair<int, int> SheetModel::PutBlock(int row, int column, const sheet::TextRows& block) {
   const int rows = std::min<int>(static_cast<int>(block.size()), kRows - row);
   int columns = 0;
   for (int r = 0; r < rows; ++r) {
@@ -83,10 +83,10 @@ std::pair<int, int> SheetModel::PutBlock(int row, int column, const TextRows& bl
   return {rows, columns};
 }
 
-TextRows SheetModel::Block(int top, int left, int bottom, int right) const {
+sheet::TextRows SheetModel::Block(int top, int left, int bottom, int right) const {
   bottom = std::min(bottom, UsedRows() - 1);
   right = std::min(right, UsedColumns() - 1);
-  TextRows block;
+  sheet::TextRows block;
   for (int r = top; r <= bottom; ++r) {
     auto& cells = block.emplace_back();
     for (int c = left; c <= right; ++c) cells.push_back(Text(r, c));

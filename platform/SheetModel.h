@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DelimitedText.h"
+#include "sheet/DelimitedText.h"
 
 namespace platform {
 
@@ -39,9 +39,9 @@ class SheetModel : public QAbstractTableModel {
 
   // The block of rows starting at (row, column); the part beyond the grid is
   // dropped. Returns the rows and columns taken.
-  std::pair<int, int> PutBlock(int row, int column, const TextRows& block);
+  std::pair<int, int> PutBlock(int row, int column, const sheet::TextRows& block);
   // The texts of the rectangle, clipped to the cells in use.
-  TextRows Block(int top, int left, int bottom, int right) const;
+  sheet::TextRows Block(int top, int left, int bottom, int right) const;
   void Clear(int top, int left, int bottom, int right);
 
   // One past the last row and column that hold text.

@@ -306,6 +306,20 @@ TEST_F(SheetWindow, CsvOpensAsASheetAndSavesBack) {
   EXPECT_EQ(saved.readAll().toStdString(), "55.1,61.6,a;b,\"x,\"\"y\"\"\"\n56,62,0,\n");
 }
 
+TEST_F(SheetWindow, CsvWithDecimalCommasSplitsAtTheSemicolons) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("russian.csv");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("55,1;37,6;150\n");
+  }
+  ASSERT_TRUE(window_->OpenCsv(path));
+  EXPECT_EQ(Sheet().Text(0, 0), "55,1");
+  EXPECT_EQ(Sheet().Text(0, 1), "37,6");
+  EXPECT_EQ(Sheet().Text(0, 2), "150");
+}
+
 TEST_F(SheetWindow, ClearAndPasteStayWithinTheGrid) {
   QApplication::clipboard()->setText("1\t2\t3\n4\t5\t6\n");
   View().setCurrentIndex(Index(SheetModel::kRows - 1, SheetModel::kColumns - 2));
