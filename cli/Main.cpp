@@ -58,10 +58,9 @@ int Run(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
   cli::CommandLine line;
   try {
-    line = cli::ParseCommandLine(args);
+    line = cli::ParseCommandLine(argc, argv);
   } catch (const cli::UsageError& e) {
     std::fprintf(stderr, "perevod-cli: %s\nTry 'perevod-cli --help'.\n", e.what());
     return kExitUsage;

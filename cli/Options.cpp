@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include <getopt.h>
+
 #include <array>
 #include <charconv>
 #include <thread>
@@ -69,80 +71,134 @@ unsigned ParseThreads(std::string_view value) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(std::span<const std::string_view> args) {
+namespace {
+
+// The values getopt_long returns for options without a short form.
+enum LongOnly : int {
+  kAxialMeridian = 256,
+  kPzToWgs,
+  kSk42ToPz,
+  kDelimiter,
+  kHeader,
+  kRussianCsv,
+  kKeepGoing,
+  kThreads,
+  kVersion,
+};
+
+constexpr ::option kLongOptions[] = {
+    {"axial-meridian", required_argument, nullptr, kAxialMeridian},
+    {"pz-to-wgs", required_argument, nullptr, kPzToWgs},
+    {"sk42-to-pz", required_argument, nullptr, kSk42ToPz},
+    {"input", required_argument, nullptr, 'i'},
+    {"output", required_argument, nullptr, 'o'},
+    {"delimiter", required_argument, nullptr, kDelimiter},
+    {"header", no_argument, nullptr, kHeader},
+    {"russian-csv", no_argument, nullptr, kRussianCsv},
+    {"keep-going", no_argument, nullptr, kKeepGoing},
+    {"threads", required_argument, nullptr, kThreads},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option as typed, without an attached value.
+std::string OptionName(std::string_view typed) {
+  return std::string(typed.substr(0, typed.find('=')));
+}
+
+// What getopt_long refused in `typed`: an unknown or ambiguous name, or a
+// value given to an option that takes none.
+UsageError Refused(std::string_view typed, int refused) {
+  if (refused != 0) {
+    if (typed.starts_with("--")) return UsageError(OptionName(typed) + " takes no value");
+    return UsageError("unknown option '-" + std::string(1, static_cast<char>(refused)) + "'");
+  }
+  const std::string name = OptionName(typed);
+  std::string matches;
+  for (const ::option* o = kLongOptions; o->name; ++o) {
+    if (std::string_view(o->name).starts_with(std::string_view(name).substr(2)))
+      matches += (matches.empty() ? "--" : ", --") + std::string(o->name);
+  }
+  if (matches.find(',') != std::string::npos)
+    return UsageError("option '" + name + "' is ambiguous (" + matches + ")");
+  return UsageError("unknown option '" + name + "'");
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char* argv[]) {
   CommandLine line;
   Options& options = line.options;
-  std::optional<std::string_view> command;
   std::optional<long double> axialMeridian;
   std::array<std::string_view, 5> pzToWgsTexts = geodesy::DefaultPzToWgsTexts;
   std::array<std::string_view, 7> sk42ToPzTexts = geodesy::DefaultSk42ToPzTexts;
   std::optional<unsigned> threads;
 
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    std::optional<std::string_view> attached;
-    if (arg.starts_with("--")) {
-      if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-        attached = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-      }
+  opterr = 0;  // the messages below say more, in the program's own words
+  optind = 0;  // start afresh, whatever an earlier parse left
+  for (;;) {
+    const int option = ::getopt_long(argc, argv, ":hi:o:", kLongOptions, nullptr);
+    if (option == -1) break;
+    const std::string_view typed = argv[optind - 1];
+    const std::string_view value = optarg ? optarg : "";
+    switch (option) {
+      case 'h':
+        line.request = Request::Help;
+        return line;
+      case kVersion:
+        line.request = Request::Version;
+        return line;
+      case kAxialMeridian:
+        axialMeridian = ParseAxialMeridian(value);
+        break;
+      case kPzToWgs:
+        pzToWgsTexts = ElementTexts<5>("--pz-to-wgs", value, "dX,dY,dZ,wz,m");
+        break;
+      case kSk42ToPz:
+        sk42ToPzTexts = ElementTexts<7>("--sk42-to-pz", value, "dX,dY,dZ,wx,wy,wz,m");
+        break;
+      case 'i':
+        options.input = value == "-" ? "" : value;
+        break;
+      case 'o':
+        options.output = value == "-" ? "" : value;
+        break;
+      case kDelimiter:
+        options.batch.delimiter = ParseDelimiter(value);
+        break;
+      case kHeader:
+        options.batch.header = true;
+        break;
+      case kRussianCsv:
+        options.batch.decimalComma = true;
+        break;
+      case kKeepGoing:
+        options.batch.keepGoing = true;
+        break;
+      case kThreads:
+        threads = ParseThreads(value);
+        break;
+      case ':':
+        throw UsageError(OptionName(typed) + " needs a value");
+      default:
+        throw Refused(typed, optopt);
     }
-    const auto value = [&]() -> std::string_view {
-      if (attached) return *attached;
-      if (i + 1 >= args.size()) throw UsageError(std::string(arg) + " needs a value");
-      return args[++i];
-    };
-    const auto flag = [&] {
-      if (attached) throw UsageError(std::string(arg) + " takes no value");
-    };
+  }
 
-    if (arg == "--help" || arg == "-h") {
-      flag();
-      line.request = Request::Help;
-      return line;
-    } else if (arg == "--version") {
-      flag();
-      line.request = Request::Version;
-      return line;
-    } else if (arg == "--axial-meridian") {
-      axialMeridian = ParseAxialMeridian(value());
-    } else if (arg == "--pz-to-wgs") {
-      pzToWgsTexts = ElementTexts<5>(arg, value(), "dX,dY,dZ,wz,m");
-    } else if (arg == "--sk42-to-pz") {
-      sk42ToPzTexts = ElementTexts<7>(arg, value(), "dX,dY,dZ,wx,wy,wz,m");
-    } else if (arg == "-i" || arg == "--input") {
-      options.input = value();
-      if (options.input == "-") options.input.clear();
-    } else if (arg == "-o" || arg == "--output") {
-      options.output = value();
-      if (options.output == "-") options.output.clear();
-    } else if (arg == "--delimiter") {
-      options.batch.delimiter = ParseDelimiter(value());
-    } else if (arg == "--header") {
-      flag();
-      options.batch.header = true;
-    } else if (arg == "--russian-csv") {
-      flag();
-      options.batch.decimalComma = true;
-    } else if (arg == "--keep-going") {
-      flag();
-      options.batch.keepGoing = true;
-    } else if (arg == "--threads") {
-      threads = ParseThreads(value());
-    } else if (arg.starts_with("-") && arg != "-") {
-      throw UsageError("unknown option '" + std::string(arg) + "'");
-    } else if (command) {
-      throw UsageError("unexpected argument '" + std::string(arg) + "'");
-    } else if (arg == "wgs-to-sk42") {
-      command = arg;
+  std::optional<std::string_view> command;
+  for (int i = optind; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (command) throw UsageError("unexpected argument '" + std::string(arg) + "'");
+    if (arg == "wgs-to-sk42") {
       options.batch.conversion = Conversion::WgsToSk42;
     } else if (arg == "plane-to-wgs") {
-      command = arg;
       options.batch.conversion = Conversion::PlaneToWgs;
     } else {
       throw UsageError("unknown conversion '" + std::string(arg) +
                        "'; use wgs-to-sk42 or plane-to-wgs");
     }
+    command = arg;
   }
 
   if (!command) throw UsageError("no conversion given; use wgs-to-sk42 or plane-to-wgs");

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,8 +30,9 @@ struct CommandLine {
   Options options;
 };
 
-// The arguments after the program name. Throws UsageError.
-CommandLine ParseCommandLine(std::span<const std::string_view> args);
+// The program's arguments, as main has them; options may come before or after
+// the conversion, and "--" ends them. Throws UsageError.
+CommandLine ParseCommandLine(int argc, char* argv[]);
 
 std::string HelpText();
 

@@ -164,6 +164,10 @@ const BadCommandLine kBadCommandLines[] = {
     {"wgs-to-sk42 --axial-meridian 63 --header=yes", "--header takes no value"},
     {"wgs-to-sk42 --axial-meridian 63 --fast", "unknown option '--fast'"},
     {"wgs-to-sk42 plane-to-wgs --axial-meridian 63", "unexpected argument 'plane-to-wgs'"},
+    {"wgs-to-sk42 --axial-meridian 63 --h", "option '--h' is ambiguous (--header, --help)"},
+    {"wgs-to-sk42 --axial-meridian 63 -x", "unknown option '-x'"},
+    {"wgs-to-sk42 --axial-meridian 63 -o", "-o needs a value"},
+    {"wgs-to-sk42 --axial-meridian 63 -- --header", "unexpected argument '--header'"},
 };
 
 TEST(CliErrors, BadCommandLineIsAUsageError) {
@@ -187,6 +191,24 @@ TEST(CliErrors, ElementsAndAxialMeridianChangeTheResult) {
             defaults);
   EXPECT_NE(dir.Run(kWgs + "--sk42-to-pz 24,-141,-80,0.0,-0.35,-0.66,0", kGood).out, defaults);
   EXPECT_NE(dir.Run("wgs-to-sk42 --axial-meridian=39", kGood).out, defaults);
+}
+
+TEST(CliErrors, OptionsAreReadAsEveryOtherToolReadsThem) {
+  ScratchDirectory dir;
+  dir.Write("-in.csv", kGood);
+  const std::string expected = dir.Run(kWgs, kGood).out;
+  for (const std::string arguments : {
+           "--axial-meridian 63 -i - -o out.csv -- wgs-to-sk42",
+           "wgs-to-sk42 --axial 63 -oout.csv -i./-in.csv",
+           "-i ./-in.csv --output=out.csv --axial-meridian=63 -- wgs-to-sk42",
+       }) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = dir.Run(arguments, kGood);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.Read("out.csv"), expected);
+    std::remove(dir.Path("out.csv").c_str());
+  }
 }
 
 TEST(CliErrors, ConvertsAFileInPlace) {
