@@ -1,12 +1,14 @@
 // perevod-cli: the spreadsheet's batch conversions for delimited text files.
 #include <unistd.h>
 
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <string_view>
-#include <vector>
+#include <string>
 
 #include "cli/BatchRun.h"
 #include "cli/ByteStreams.h"
@@ -19,6 +21,60 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// The signals that end a run by default and can be caught.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGXCPU, SIGXFSZ, SIGPOLL, SIGVTALRM, SIGPROF};
+
+// The named temporary output file while there is one, for the signal handler
+// to remove: a fixed buffer and a flag, as the handler may only make
+// async-signal-safe calls. The only state of the program outside main.
+char temporaryPath[PATH_MAX + 1];
+volatile std::sig_atomic_t temporaryNamed = 0;
+
+void RemoveTemporaryAndEnd(int signal) {
+  if (temporaryNamed) ::unlink(temporaryPath);
+  // The default action is back (SA_RESETHAND): the signal ends the run once
+  // the handler returns, with the status the caller expects of it.
+  ::raise(signal);
+}
+
+// Removes the named temporary file when a signal ends the run. A signal that
+// was ignored when the program started, as under nohup, stays ignored.
+void HandleEndingSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporaryAndEnd;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (const int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  for (const int s : kEndingSignals) {
+    struct sigaction inherited {};
+    if (::sigaction(s, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    ::sigaction(s, &action, nullptr);
+  }
+}
+
+class SignalSafeNames final : public cli::TemporaryNames {
+ public:
+  void Named(const std::string& path) override {
+    temporaryNamed = 0;
+    if (path.size() > PATH_MAX) return;
+    std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
+    temporaryNamed = 1;
+  }
+  void Unnamed() override { temporaryNamed = 0; }
+};
+
+// Help and version: the text in full, or exit 1 with the reason.
+int Show(const std::string& text) {
+  try {
+    cli::FdSink(STDOUT_FILENO, "standard output").Write(text);
+    return 0;
+  } catch (const cli::IoError& e) {
+    std::fprintf(stderr, "perevod-cli: %s\n", e.what());
+    return kExitFailure;
+  }
+}
+
 int Run(const cli::Options& options) {
   std::optional<cli::InputFile> inputFile;
   std::optional<cli::FdSource> standardInput;
@@ -29,13 +85,14 @@ int Run(const cli::Options& options) {
     input = &inputFile.emplace(options.input).source();
   }
 
+  SignalSafeNames names;
   std::unique_ptr<cli::OutputFile> outputFile;
   std::optional<cli::FdSink> standardOutput;
   cli::ByteSink* output;
   if (options.output.empty()) {
     output = &standardOutput.emplace(STDOUT_FILENO, "standard output");
   } else {
-    outputFile = std::make_unique<cli::OutputFile>(options.output);
+    outputFile = std::make_unique<cli::OutputFile>(options.output, names);
     output = &outputFile->sink();
   }
 
@@ -58,6 +115,7 @@ int Run(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleEndingSignals();
   cli::CommandLine line;
   try {
     line = cli::ParseCommandLine(argc, argv);
@@ -67,11 +125,9 @@ int main(int argc, char** argv) {
   }
   switch (line.request) {
     case cli::Request::Help:
-      std::fputs(cli::HelpText().c_str(), stdout);
-      return 0;
+      return Show(cli::HelpText());
     case cli::Request::Version:
-      std::puts("perevod-cli " PEREVOD_VERSION);
-      return 0;
+      return Show("perevod-cli " PEREVOD_VERSION "\n");
     case cli::Request::Run:
       break;
   }

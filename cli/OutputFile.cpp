@@ -5,12 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace cli {
 
@@ -18,45 +15,29 @@ namespace {
 
 std::string Reason() { return std::strerror(errno); }
 
-// The temporary file to remove when the run is interrupted; a fixed buffer
-// because the signal handler may only call async-signal-safe functions.
-char pendingPath[PATH_MAX + 1];
-
-void RemovePendingAndDie(int signal) {
-  if (pendingPath[0] != '\0') ::unlink(pendingPath);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void RemoveOnSignal(const std::string& path) {
-  if (path.size() > PATH_MAX) return;
-  std::memcpy(pendingPath, path.c_str(), path.size() + 1);
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(s, RemovePendingAndDie);
-}
-
-void ForgetOnSignal() { pendingPath[0] = '\0'; }
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 unsigned NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
+std::string DirectoryOf(const std::filesystem::path& path) {
+  const std::filesystem::path directory = path.parent_path();
+  return directory.empty() ? "." : directory.string();
+}
+
+// Links the unnamed file open as fd under the name `path`.
+bool LinkUnnamed(int fd, const std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  // Without /proc, linking the descriptor itself needs a privilege.
+  return errno == ENOENT && ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+OutputFile::OutputFile(std::string path, TemporaryNames& names)
+    : path_(std::move(path)), names_(names) {
   // Through a symbolic link the file it points to is the one replaced; the
   // link stays.
   std::error_code ignored;
@@ -73,18 +54,19 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
       // A device or a pipe cannot be replaced, and must not be: it is written directly.
       fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd_ < 0) throw IoError("cannot open '" + path_ + "': " + Reason());
+      kind_ = Kind::Direct;
       sink_ = std::make_unique<FdSink>(fd_, "'" + path_ + "'");
       return;
     }
+    // A file we may not write is refused, as the shell refuses it, not replaced.
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+      throw IoError("cannot write '" + path_ + "': " + Reason());
+    exists_ = true;
     mode_ = st.st_mode & 07777;
   } else {
     mode_ = NewFileMode();
   }
-  std::string pattern = DirectoryOf(target_) + "/." + BaseNameOf(target_) + ".XXXXXX";
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) throw IoError("cannot create a temporary file beside '" + path_ + "': " + Reason());
-  temporaryPath_ = pattern;
-  RemoveOnSignal(temporaryPath_);
+  OpenTemporary();
   sink_ = std::make_unique<FdSink>(fd_, "'" + path_ + "'");
 }
 
@@ -92,26 +74,76 @@ OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!temporaryPath_.empty()) {
     ::unlink(temporaryPath_.c_str());
-    ForgetOnSignal();
+    names_.Unnamed();
   }
 }
 
-void OutputFile::Commit() {
-  const auto fail = [this](const char* what) {
-    throw IoError(std::string("cannot ") + what + " '" + path_ + "': " + Reason());
-  };
-  const int fd = fd_;
-  fd_ = -1;
-  if (temporaryPath_.empty()) {  // written directly
-    if (::close(fd) != 0) fail("write");
+template <class Create>
+bool OutputFile::CreateNamed(Create create) {
+  const std::filesystem::path target(target_);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = DirectoryOf(target) + "/." + target.filename().string() + "." +
+                                  std::to_string(random() % 1000000000u);
+    // Told before the name exists, so that no moment leaves it unknown.
+    names_.Named(candidate);
+    if (create(candidate)) {
+      temporaryPath_ = candidate;
+      return true;
+    }
+    const int error = errno;
+    names_.Unnamed();
+    errno = error;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+void OutputFile::OpenTemporary() {
+  fd_ = ::open(DirectoryOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ >= 0) {
+    kind_ = Kind::Unnamed;
     return;
   }
-  if (::fchmod(fd, mode_) != 0) fail("set the permissions of");
-  if (::fsync(fd) != 0) fail("write");
-  if (::close(fd) != 0) fail("write");
-  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) fail("replace");
+  // The file system cannot hold unnamed files: a named one beside the target.
+  const bool created = CreateNamed([this](const std::string& candidate) {
+    fd_ = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    return fd_ >= 0;
+  });
+  if (!created) throw IoError("cannot create a temporary file beside '" + path_ + "': " + Reason());
+  kind_ = Kind::Named;
+}
+
+void OutputFile::Fail(const char* what) const {
+  throw IoError(std::string("cannot ") + what + " '" + path_ + "': " + Reason());
+}
+
+void OutputFile::Commit() {
+  if (kind_ != Kind::Direct) {
+    if (::fchmod(fd_, mode_) != 0) Fail("set the permissions of");
+    if (::fsync(fd_) != 0) Fail("write");
+  }
+  if (kind_ == Kind::Unnamed) {
+    if (!exists_ && LinkUnnamed(fd_, target_)) {
+      CloseChecked();
+      return;
+    }
+    if (!exists_ && errno != EEXIST) Fail("write");
+    // rename is what replaces a file in one step, and it needs a name to move.
+    if (!CreateNamed([this](const std::string& name) { return LinkUnnamed(fd_, name); }))
+      Fail("replace");
+  }
+  CloseChecked();
+  if (kind_ == Kind::Direct) return;
+  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) Fail("replace");
   temporaryPath_.clear();
-  ForgetOnSignal();
+  names_.Unnamed();
+}
+
+void OutputFile::CloseChecked() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail("write");
 }
 
 }  // namespace cli

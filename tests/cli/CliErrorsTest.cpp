@@ -129,6 +129,55 @@ TEST(CliErrors, UnwritableOutputFailsBeforeReading) {
   EXPECT_EQ(toDirectory.err, "perevod-cli: cannot write '.': it is a directory\n");
 }
 
+TEST(CliErrors, ReadOnlyOutputFileIsRefusedAndKept) {
+  // The superuser may write any file, as the shell lets it: the refusal is
+  // checked as an ordinary user.
+  std::string launcher;
+  if (::geteuid() == 0) {
+    if (std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "no setpriv";
+    launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+  }
+  ScratchDirectory dir;
+  ASSERT_EQ(::chmod(dir.Path("").c_str(), 0777), 0);
+  dir.Write("out.csv", "earlier results\n");
+  ASSERT_EQ(::chmod(dir.Path("out.csv").c_str(), 0444), 0);
+  const ProgramRun run = dir.Run(kWgs + "-o out.csv", kGood, launcher);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "perevod-cli: cannot write 'out.csv': Permission denied\n");
+  EXPECT_EQ(dir.Read("out.csv"), "earlier results\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.csv"});
+}
+
+TEST(CliErrors, NoFileIsLeftWhenASignalEndsTheRun) {
+  // Past the file size limit the kernel sends SIGXFSZ, which ends the run.
+  ScratchDirectory dir;
+  dir.Write("out.csv", "earlier results\n");
+  std::string rows;
+  for (int i = 0; i < 100; ++i) rows += kGood;
+  dir.Write("in.csv", rows);
+  const std::string command = "cd '" + dir.Path("") + "' && (ulimit -f 1; exec '" PEREVOD_CLI
+                              "' " + kWgs + "-i in.csv -o out.csv) 2> /dev/null";
+  const int status = std::system(command.c_str());
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Read("out.csv"), "earlier results\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"in.csv", "out.csv"}));
+}
+
+TEST(CliErrors, ASignalIgnoredAtTheStartStaysIgnored) {
+  // As under nohup: the hangup comes while the run waits for its input, its
+  // output file open (after a moment to get there; the outcome must not
+  // depend on it).
+  ScratchDirectory dir;
+  ASSERT_EQ(::mkfifo(dir.Path("in").c_str(), 0600), 0);
+  const std::string command = "cd '" + dir.Path("") + "' && trap '' HUP && { '" PEREVOD_CLI
+                              "' " + kWgs + "-i in -o out.csv & exec 3> in; sleep 0.2; kill -HUP $!; echo '" +
+                              kGood.substr(0, kGood.size() - 1) + "' >&3; exec 3>&-; wait $!; }";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Read("out.csv"), dir.Run(kWgs, kGood).out);
+}
+
 TEST(CliErrors, MissingInputFileIsNamed) {
   ScratchDirectory dir;
   const ProgramRun run = dir.Run(kWgs + "-i nowhere.csv -o out.csv");
@@ -263,6 +312,15 @@ TEST(CliErrors, HelpAndVersion) {
   const ProgramRun version = dir.Run("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("perevod-cli ", 0), 0u);
+
+  for (const std::string request : {"--help", "--version"}) {
+    SCOPED_TRACE(request);
+    const std::string command =
+        "cd '" + dir.Path("") + "' && '" PEREVOD_CLI "' " + request + " > /dev/full 2> err";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(dir.Read("err"),
+              "perevod-cli: cannot write standard output: No space left on device\n");
+  }
 }
 
 }  // namespace

@@ -74,12 +74,14 @@ std::vector<std::string> ScratchDirectory::Names() const {
   return names;
 }
 
-ProgramRun ScratchDirectory::Run(const std::string& arguments, const std::string& input) const {
+ProgramRun ScratchDirectory::Run(const std::string& arguments, const std::string& input,
+                                 const std::string& launcher) const {
   // Standard streams go through files outside the directory under test, so
   // that they never show up among its names.
   ScratchDirectory streams;
   streams.Write("in", input);
-  const std::string command = "cd '" + path_ + "' && '" PEREVOD_CLI "' " + arguments + " <'" +
+  const std::string command = "cd '" + path_ + "' && " + launcher + " '" PEREVOD_CLI "' " +
+                              arguments + " <'" +
                               streams.Path("in") + "' >'" + streams.Path("out") + "' 2>'" +
                               streams.Path("err") + "'";
   const int status = std::system(command.c_str());

@@ -66,8 +66,10 @@ class ScratchDirectory {
   // The names in the directory, sorted.
   std::vector<std::string> Names() const;
   // Runs perevod-cli with these arguments (passed to the shell, so quote as
-  // needed) and `input` on its standard input.
-  ProgramRun Run(const std::string& arguments, const std::string& input = "") const;
+  // needed) and `input` on its standard input; `launcher`, when given, is the
+  // command that starts it (such as one that changes the user).
+  ProgramRun Run(const std::string& arguments, const std::string& input = "",
+                 const std::string& launcher = "") const;
 
  private:
   std::string path_;
