@@ -12,7 +12,6 @@
 
 #include "platform/BuiltinSheet.h"
 #include "platform/SheetModel.h"
-#include "sheet/ExcelApp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -24,7 +23,7 @@ void WgsToSk42OverBuiltinSheet(benchmark::State& state) {
   TForm2 form2;
   form1.Form2 = &form2;
   form1.Button7Click();
-  auto& app = dynamic_cast<platform::BuiltinSheetApplication&>(*sheet::ExcelApp);
+  auto& app = dynamic_cast<platform::BuiltinSheetApplication&>(*form1.ExcelApp.Application());
   platform::BuiltinSheetWindow& window = *app.Window();
   platform::SheetModel& model = *window.ActiveSheet();
   for (int r = 0; r < rows; ++r) {
@@ -43,7 +42,7 @@ void WgsToSk42OverBuiltinSheet(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
 
   model.SetModified(false);
-  sheet::ExcelApp.reset();
+  form1.ExcelApp.Release();
   delete &window;
 }
 BENCHMARK(WgsToSk42OverBuiltinSheet)->Arg(100000)->Unit(benchmark::kMillisecond);

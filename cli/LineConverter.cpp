@@ -6,6 +6,7 @@
 #include "geodesy/NumberText.h"
 #include "sheet/DelimitedText.h"
 #include "sheet/RowConversions.h"
+#include "sheet/SheetColumn.h"
 
 namespace cli {
 
@@ -145,9 +146,9 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
     } else {
       if (outcome == LineOutcome::Bad) {
         if (conversion_ == Conversion::WgsToSk42)
-          row_.ClearColumns(4, 8);
+          row_.ClearColumns(sheet::Sk42B, sheet::PlaneY);
         else
-          row_.ClearColumns(1, 5);
+          row_.ClearColumns(sheet::WgsB, sheet::Sk42L);
       }
       row_.AppendTo(output, format_.delimiter);
     }

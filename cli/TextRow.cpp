@@ -28,7 +28,7 @@ long double TextRow::ReadNumber(int column) {
 }
 
 void TextRow::WriteText(int column, std::string_view text) {
-  if (column < 1 || column > kWritableColumns)
+  if (column < sheet::kFirstSheetColumn || column > sheet::kLastSheetColumn)
     throw std::logic_error("TextRow::WriteText: column " + std::to_string(column));
   std::string& stored = written_[column - 1];
   stored.assign(text);

@@ -8,6 +8,7 @@
 
 #include "geodesy/Faults.h"
 #include "sheet/Row.h"
+#include "sheet/SheetColumn.h"
 
 namespace cli {
 
@@ -32,21 +33,19 @@ class TextRow final : public sheet::Row {
 
   // A missing field reads as the empty text, which is no number.
   long double ReadNumber(int column) override;
-  // Columns 1 to 8; the row grows to reach the column.
+  // Columns of the sheet layout only; the row grows to reach the column.
   void WriteText(int column, std::string_view text) override;
 
-  // Empties columns first..last (within 1 to 8), growing the row to reach them.
+  // Empties columns first..last of the sheet layout, growing the row to reach them.
   void ClearColumns(int first, int last);
 
   // The fields joined by the delimiter.
   void AppendTo(std::string& out, char delimiter) const;
 
  private:
-  static constexpr int kWritableColumns = 8;
-
   bool decimalComma_;
   std::vector<std::string_view> fields_;
-  std::array<std::string, kWritableColumns> written_;
+  std::array<std::string, sheet::kLastSheetColumn> written_;
   std::string number_;
 };
 

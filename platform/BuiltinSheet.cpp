@@ -6,6 +6,12 @@
 
 namespace platform {
 
+using sheet::AutomationError;
+using sheet::CellValue;
+using sheet::NoAutomationObject;
+using sheet::SpreadsheetApplication;
+using sheet::SpreadsheetLauncher;
+
 namespace {
 
 class BuiltinSheetLauncher : public SpreadsheetLauncher {

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "platform/BuiltinSheetWindow.h"
-#include "platform/Spreadsheet.h"
+#include "sheet/Spreadsheet.h"
 
 namespace platform {
 
-class BuiltinSheetApplication : public SpreadsheetApplication {
+class BuiltinSheetApplication : public sheet::SpreadsheetApplication {
  public:
   BuiltinSheetApplication();
   // Releasing the reference leaves the window open with its workbook.
@@ -20,7 +20,7 @@ class BuiltinSheetApplication : public SpreadsheetApplication {
   void Show() override;
   void AddWorkbook() override;
   std::int32_t SelectedRowCount() override;
-  CellValue ReadCell(std::int32_t row, std::int32_t column) override;
+  sheet::CellValue ReadCell(std::int32_t row, std::int32_t column) override;
   void WriteCell(std::int32_t row, std::int32_t column, std::string_view text) override;
 
   // The window while the user has not closed it; null afterwards.
@@ -34,6 +34,6 @@ class BuiltinSheetApplication : public SpreadsheetApplication {
 };
 
 // Each Create opens a new, hidden sheet window.
-std::unique_ptr<SpreadsheetLauncher> MakeBuiltinSheetLauncher();
+std::unique_ptr<sheet::SpreadsheetLauncher> MakeBuiltinSheetLauncher();
 
 }  // namespace platform

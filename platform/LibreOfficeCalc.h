@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Spreadsheet.h"
+#include "sheet/Spreadsheet.h"
 
 namespace platform {
 
@@ -12,6 +12,6 @@ namespace platform {
 bool LibreOfficeInstalled();
 
 // Each Create() starts a new, visible office with a private profile.
-std::unique_ptr<SpreadsheetLauncher> MakeLibreOfficeLauncher();
+std::unique_ptr<sheet::SpreadsheetLauncher> MakeLibreOfficeLauncher();
 
 }  // namespace platform

@@ -10,6 +10,9 @@
 
 namespace platform {
 
+using sheet::CannotCreate;
+using sheet::SpreadsheetLauncher;
+
 namespace {
 
 bool LibreOfficeUsable() {

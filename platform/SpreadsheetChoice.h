@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Spreadsheet.h"
+#include "sheet/Spreadsheet.h"
 
 namespace platform {
 
@@ -13,9 +13,9 @@ namespace platform {
 // installed, the built-in sheet otherwise. Throws AutomationError for an
 // unknown name and for "libreoffice" where LibreOffice cannot be used; there
 // is no silent fallback.
-std::unique_ptr<SpreadsheetLauncher> ChooseSpreadsheetLauncher();
+std::unique_ptr<sheet::SpreadsheetLauncher> ChooseSpreadsheetLauncher();
 
 // The same choice for a given setting (null for unset).
-std::unique_ptr<SpreadsheetLauncher> ChooseSpreadsheetLauncher(const char* setting);
+std::unique_ptr<sheet::SpreadsheetLauncher> ChooseSpreadsheetLauncher(const char* setting);
 
 }  // namespace platform

@@ -7,8 +7,7 @@
 
 namespace sheet {
 
-// Columns are counted from 1 as in the sheet layout:
-// 1-3 WGS-84 B, L, H; 4-6 SK-42 B, L, H; 7 plane X; 8 plane Y.
+// Columns are counted from 1 as in the sheet layout (SheetColumn).
 class Row {
  public:
   virtual ~Row() = default;

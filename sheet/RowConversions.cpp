@@ -5,14 +5,13 @@
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/PlaneSeries.h"
+#include "sheet/SheetColumn.h"
 
 namespace sheet {
 
 using namespace geodesy;
 
 namespace {
-
-enum Column { WgsB = 1, WgsL, WgsH, SkB, SkL, SkH, PlaneX, PlaneY };
 
 void WriteGeneral(Row& row, int column, long double v) { row.WriteText(column, FormatGeneral(v)); }
 
@@ -43,9 +42,9 @@ void ConvertWgsToSk42Row(Row& row, RowSettings& settings) {
   const double h = RoundToDouble(row.ReadNumber(WgsH));
 
   const GeodeticPoint sk = WgsToSk42({b, l, h}, settings.Elements());
-  WriteGeneral(row, SkB, sk.B);
-  WriteGeneral(row, SkL, sk.L);
-  WriteGeneral(row, SkH, sk.H);
+  WriteGeneral(row, Sk42B, sk.B);
+  WriteGeneral(row, Sk42L, sk.L);
+  WriteGeneral(row, Sk42H, sk.H);
 
   const PlanePoint plane = PlaneOfSk42(sk.B, sk.L, settings.AxialMeridian());
   row.WriteText(PlaneX, FormatFixed(plane.X, 10, 2));
@@ -58,10 +57,10 @@ void ConvertPlaneToWgsRow(Row& row, RowSettings& settings) {
   const long double x = row.ReadNumber(PlaneX);
 
   const Sk42LatLon sk = Sk42OfPlane({x, y}, axialMeridian);
-  WriteGeneral(row, SkB, sk.B);
-  WriteGeneral(row, SkL, sk.L);
+  WriteGeneral(row, Sk42B, sk.B);
+  WriteGeneral(row, Sk42L, sk.L);
 
-  const double h = RoundToDouble(row.ReadNumber(SkH));
+  const double h = RoundToDouble(row.ReadNumber(Sk42H));
   const GeodeticPoint wgs = Sk42ToWgs({sk.B, sk.L, h}, settings.Elements());
   WriteGeneral(row, WgsB, wgs.B);
   WriteGeneral(row, WgsL, wgs.L);

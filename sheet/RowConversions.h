@@ -21,10 +21,10 @@ struct Sk42LatLon {
 // writes and hands on to the datum chain.
 Sk42LatLon Sk42OfPlane(const geodesy::PlanePoint& plane, long double axialMeridian);
 
-// Columns 1-3 (WGS-84 B, L, H) to SK-42 B, L, H in 4-6 and plane X, Y in 7-8.
+// WGS-84 B, L, H to SK-42 B, L, H and plane X, Y (columns of SheetColumn).
 void ConvertWgsToSk42Row(Row& row, RowSettings& settings);
 
-// Plane X, Y (7, 8) and SK-42 H (6) to SK-42 B, L in 4-5 and WGS-84 B, L, H in 1-3.
+// Plane X, Y and SK-42 H to SK-42 B, L and WGS-84 B, L, H.
 void ConvertPlaneToWgsRow(Row& row, RowSettings& settings);
 
 }  // namespace sheet

@@ -1,21 +1,25 @@
-// A row of the active sheet of ExcelApp as the row conversions see it.
+// A row of the active sheet of a spreadsheet connection as the row conversions see it.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "sheet/ExcelApp.h"
 #include "sheet/Row.h"
+#include "sheet/SpreadsheetConnection.h"
 
 namespace sheet {
 
 class SpreadsheetRow : public Row {
  public:
-  explicit SpreadsheetRow(std::int32_t row) : row_(row) {}
-  long double ReadNumber(int column) override { return ReadCellNumber(row_, column); }
-  void WriteText(int column, std::string_view text) override { WriteCellText(row_, column, text); }
+  SpreadsheetRow(SpreadsheetConnection& connection, std::int32_t row)
+      : connection_(connection), row_(row) {}
+  long double ReadNumber(int column) override { return connection_.ReadCellNumber(row_, column); }
+  void WriteText(int column, std::string_view text) override {
+    connection_.WriteCellText(row_, column, text);
+  }
 
  private:
+  SpreadsheetConnection& connection_;
   std::int32_t row_;
 };
 

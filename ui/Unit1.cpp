@@ -15,7 +15,6 @@
 #include "platform/HandlerGuard.h"
 #include "platform/SpreadsheetChoice.h"
 #include "sheet/BatchFrame.h"
-#include "sheet/ExcelApp.h"
 #include "sheet/RowConversions.h"
 #include "ui/FieldText.h"
 #include "ui/FormStyle.h"
@@ -86,10 +85,10 @@ class WindowRowSettings : public sheet::RowSettings {
   geodesy::ElementSource& elements_;
 };
 
-void RunSheetBatch(const QLineEdit* axialMeridian, geodesy::ElementSource& elements,
-                   sheet::RowConversion convert) {
+void RunSheetBatch(sheet::SpreadsheetConnection& connection, const QLineEdit* axialMeridian,
+                   geodesy::ElementSource& elements, sheet::RowConversion convert) {
   WindowRowSettings settings(axialMeridian, elements);
-  sheet::RunBatch([] { QCoreApplication::processEvents(); }, convert, settings);
+  sheet::RunBatch(connection, [] { QCoreApplication::processEvents(); }, convert, settings);
 }
 
 struct DmsTexts {
@@ -262,13 +261,16 @@ void TForm1::Button6Click() { ElementsDialog().ShowModal(); }
 void TForm1::FormCreate() { std::setlocale(LC_NUMERIC, "C"); }
 
 void TForm1::Button7Click() {
-  const std::unique_ptr<platform::SpreadsheetLauncher> launcher =
-      platform::ChooseSpreadsheetLauncher();
-  sheet::OpenSpreadsheet(*launcher);
+  const std::unique_ptr<sheet::SpreadsheetLauncher> launcher = platform::ChooseSpreadsheetLauncher();
+  ExcelApp.Open(*launcher);
   Button8->setEnabled(true);
   Button9->setEnabled(true);
 }
 
-void TForm1::Button8Click() { RunSheetBatch(Edit17, ElementsDialog(), sheet::ConvertWgsToSk42Row); }
+void TForm1::Button8Click() {
+  RunSheetBatch(ExcelApp, Edit17, ElementsDialog(), sheet::ConvertWgsToSk42Row);
+}
 
-void TForm1::Button9Click() { RunSheetBatch(Edit17, ElementsDialog(), sheet::ConvertPlaneToWgsRow); }
+void TForm1::Button9Click() {
+  RunSheetBatch(ExcelApp, Edit17, ElementsDialog(), sheet::ConvertPlaneToWgsRow);
+}

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "sheet/SpreadsheetConnection.h"
+
 class TForm2;
 
 class TForm1 : public QWidget {
@@ -56,6 +58,10 @@ class TForm1 : public QWidget {
   // The transformation elements dialog: the element source of every datum
   // conversion. Created after this window and attached by the program's entry.
   TForm2* Form2 = nullptr;
+
+  // The connection "ExccelOpen" makes, which the batch commands work through;
+  // released by the program's entry at exit.
+  sheet::SpreadsheetConnection ExcelApp;
 
   // WGS-84 fields to SK-42 fields.
   void Button1Click();

@@ -1,6 +1,5 @@
 // The program's entry: the application, the main window, the hidden dialog, the message loop.
 #include "platform/ApplicationShell.h"
-#include "sheet/ExcelApp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -10,6 +9,6 @@ int main(int argc, char** argv) {
   TForm2& form2 = application.CreateForm<TForm2>();
   form1.Form2 = &form2;
   // The spreadsheet stays open with the user's workbooks; only our reference goes.
-  application.AtShutdown([] { sheet::ExcelApp.reset(); });
+  application.AtShutdown([&form1] { form1.ExcelApp.Release(); });
   return application.Run();
 }

@@ -13,6 +13,11 @@
 
 namespace platform::libreoffice {
 
+using sheet::AutomationError;
+using sheet::CellValue;
+using sheet::MethodNotSupported;
+using sheet::NoAutomationObject;
+
 namespace uno = css::uno;
 using uno::Reference;
 using uno::UNO_QUERY;

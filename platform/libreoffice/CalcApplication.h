@@ -11,14 +11,14 @@
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 
-#include "platform/Spreadsheet.h"
 #include "platform/libreoffice/BatchProgress.h"
 #include "platform/libreoffice/OfficeBridge.h"
 #include "platform/libreoffice/OfficeProcess.h"
+#include "sheet/Spreadsheet.h"
 
 namespace platform::libreoffice {
 
-class CalcApplication : public SpreadsheetApplication {
+class CalcApplication : public sheet::SpreadsheetApplication {
  public:
   CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBridge> bridge);
   // Releases the connection; the office stays open with the user's work.
@@ -27,7 +27,7 @@ class CalcApplication : public SpreadsheetApplication {
   void Show() override;
   void AddWorkbook() override;
   std::int32_t SelectedRowCount() override;
-  CellValue ReadCell(std::int32_t row, std::int32_t column) override;
+  sheet::CellValue ReadCell(std::int32_t row, std::int32_t column) override;
   void WriteCell(std::int32_t row, std::int32_t column, std::string_view text) override;
 
   const OfficeProcess& Process() const { return process_; }

@@ -13,6 +13,7 @@
 namespace platform::libreoffice {
 
 using rtl::OUString;
+using sheet::CannotCreate;
 
 namespace {
 
@@ -70,7 +71,7 @@ bool LibreOfficeInstalled() {
   return access((dir / "soffice").c_str(), X_OK) == 0 && access((dir / "fundamentalrc").c_str(), R_OK) == 0;
 }
 
-std::unique_ptr<SpreadsheetLauncher> MakeLibreOfficeLauncher() {
+std::unique_ptr<sheet::SpreadsheetLauncher> MakeLibreOfficeLauncher() {
   return std::make_unique<libreoffice::CalcLauncher>();
 }
 

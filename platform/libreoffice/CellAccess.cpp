@@ -9,6 +9,8 @@
 
 namespace platform::libreoffice {
 
+using sheet::CellValue;
+
 using rtl::OUString;
 
 namespace uno = css::uno;

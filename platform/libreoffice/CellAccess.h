@@ -5,13 +5,13 @@
 
 #include <com/sun/star/table/XCell.hpp>
 
-#include "platform/Spreadsheet.h"
+#include "sheet/Spreadsheet.h"
 
 namespace platform::libreoffice {
 
 // A number as its exact value, a text as its string, a formula as its result,
 // an empty cell as empty.
-CellValue ReadCellValue(const css::uno::Reference<css::table::XCell>& cell);
+sheet::CellValue ReadCellValue(const css::uno::Reference<css::table::XCell>& cell);
 
 // A plain decimal number goes in as a number, read with the office's
 // locale-independent grammar; any other text stays literal text, so nothing

@@ -15,6 +15,9 @@
 
 namespace platform::libreoffice {
 
+using sheet::AutomationError;
+using sheet::NoAutomationObject;
+
 using rtl::OUString;
 
 namespace uno = css::uno;

@@ -12,8 +12,8 @@
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
-#include "platform/Spreadsheet.h"
 #include "platform/libreoffice/Watchdog.h"
+#include "sheet/Spreadsheet.h"
 
 namespace platform::libreoffice {
 
@@ -52,8 +52,8 @@ class OfficeBridge {
 
   void ThrowIfClosed() const;
   // Only inside a handler of e.
-  AutomationError Translate(const css::uno::Exception& e) const;
-  AutomationError ClosedError() const;
+  sheet::AutomationError Translate(const css::uno::Exception& e) const;
+  sheet::AutomationError ClosedError() const;
   void Close();
 
   std::shared_ptr<std::atomic<bool>> closed_;

@@ -3,35 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "CliTestSupport.h"
 #include "geodesy/NumberText.h"
 #include "sheet/RowConversions.h"
+#include "sheet/SheetColumn.h"
+#include "tests/support/InMemoryRow.h"
 
 using namespace cli_test;
 
 namespace {
-
-// The spreadsheet as the row conversions see it, held in memory.
-class MemoryRow final : public sheet::Row {
- public:
-  explicit MemoryRow(const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) cells_[static_cast<int>(i) + 1] = cells[i];
-  }
-  long double ReadNumber(int column) override { return geodesy::ParseNumber(cells_[column]); }
-  void WriteText(int column, std::string_view text) override { cells_[column] = text; }
-  std::vector<std::string> Cells() const {
-    std::vector<std::string> cells(cells_.rbegin()->first);
-    for (const auto& [column, text] : cells_) cells[column - 1] = text;
-    return cells;
-  }
-
- private:
-  std::map<int, std::string> cells_;
-};
 
 using Table = std::vector<std::vector<std::string>>;
 
@@ -46,7 +29,7 @@ std::string Join(const Table& rows, char delimiter, bool decimalComma) {
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) text += delimiter;
-      text += decimalComma && i < 8 ? Commas(row[i]) : row[i];
+      text += decimalComma && i < sheet::kLastSheetColumn ? Commas(row[i]) : row[i];
     }
     text += '\n';
   }
@@ -57,12 +40,12 @@ Table ConvertedBySheet(const Table& rows, cli::Conversion conversion) {
   sheet::FixedRowSettings settings = DefaultSettings();
   Table converted;
   for (const auto& row : rows) {
-    MemoryRow memory(row);
+    InMemoryRow memory(row);
     if (conversion == cli::Conversion::WgsToSk42)
       sheet::ConvertWgsToSk42Row(memory, settings);
     else
       sheet::ConvertPlaneToWgsRow(memory, settings);
-    converted.push_back(memory.Cells());
+    converted.push_back(memory.Texts());
   }
   return converted;
 }

@@ -21,8 +21,8 @@
 namespace office_test {
 namespace {
 
-using platform::CellValue;
-using Kind = platform::CellValue::Kind;
+using sheet::CellValue;
+using Kind = sheet::CellValue::Kind;
 
 void Select(CalcApplication& app, const uno::Any& what) {
   uno::Reference<css::view::XSelectionSupplier> view(app.Document()->getCurrentController(),
@@ -98,7 +98,7 @@ TEST_F(OfficeTest, ASelectionThatIsNoRangeHasNoRows) {
   try {
     app.SelectedRowCount();
     FAIL() << "a shape has rows";
-  } catch (const platform::AutomationError& e) {
+  } catch (const sheet::AutomationError& e) {
     EXPECT_STREQ(e.what(), "Method 'Rows' not supported by automation object");
   }
 }

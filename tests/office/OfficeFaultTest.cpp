@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 std::string ErrorOf(const std::function<void()>& call) {
   try {
     call();
-  } catch (const platform::AutomationError& e) {
+  } catch (const sheet::AutomationError& e) {
     return e.what();
   }
   return "no error";

@@ -12,13 +12,17 @@
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "sheet/BatchFrame.h"
-#include "sheet/ExcelApp.h"
 #include "sheet/RowConversions.h"
-#include "tests/sheet/FakeSpreadsheet.h"
+#include "sheet/SheetColumn.h"
+#include "sheet/SpreadsheetConnection.h"
+#include "tests/support/InMemorySpreadsheet.h"
 
 using geodesy::ParseNumber;
+using enum sheet::SheetColumn;
 
 namespace {
+
+constexpr int kBeyondTheLayout = sheet::kLastSheetColumn + 1;
 
 // Stands in for Edit17 and the dialog: texts parsed at every read, as the windows do.
 class TextSettings : public sheet::RowSettings, public geodesy::ElementSource {
@@ -44,25 +48,20 @@ class TextSettings : public sheet::RowSettings, public geodesy::ElementSource {
 
 class Batch : public testing::Test {
  protected:
-  void SetUp() override {
-    auto fake = std::make_unique<FakeSpreadsheet>();
-    sheet_ = fake.get();
-    sheet::ExcelApp = std::move(fake);
-  }
-  void TearDown() override { sheet::ExcelApp.reset(); }
+  Batch() : sheet_(new InMemorySpreadsheet), connection_(std::unique_ptr<InMemorySpreadsheet>(sheet_)) {}
 
   void Run(sheet::RowConversion convert) {
-    sheet::RunBatch([this] { ++messagePumps_; }, convert, settings_);
+    sheet::RunBatch(connection_, [this] { ++messagePumps_; }, convert, settings_);
   }
   void WgsRow(int row, std::string b, std::string l, std::string h) {
-    sheet_->SetText(row, 1, std::move(b));
-    sheet_->SetText(row, 2, std::move(l));
-    sheet_->SetText(row, 3, std::move(h));
+    sheet_->SetText(row, WgsB, std::move(b));
+    sheet_->SetText(row, WgsL, std::move(l));
+    sheet_->SetText(row, WgsH, std::move(h));
   }
   void PlaneRow(int row, std::string h, std::string x, std::string y) {
-    sheet_->SetText(row, 6, std::move(h));
-    sheet_->SetText(row, 7, std::move(x));
-    sheet_->SetText(row, 8, std::move(y));
+    sheet_->SetText(row, Sk42H, std::move(h));
+    sheet_->SetText(row, PlaneX, std::move(x));
+    sheet_->SetText(row, PlaneY, std::move(y));
   }
   std::vector<std::string> Columns(int row, int first, int last) const {
     std::vector<std::string> texts;
@@ -81,7 +80,8 @@ class Batch : public testing::Test {
     return {};
   }
 
-  FakeSpreadsheet* sheet_ = nullptr;
+  InMemorySpreadsheet* sheet_;
+  sheet::SpreadsheetConnection connection_;
   TextSettings settings_;
   int messagePumps_ = 0;
 };
@@ -90,9 +90,9 @@ TEST_F(Batch, PlaneRowOfTheWindowsStartPointGivesItsDigits) {
   PlaneRow(1, "206.127", "6113203.45", "416872.61");
   sheet_->selectedRows = 1;
   Run(sheet::ConvertPlaneToWgsRow);
-  EXPECT_EQ(sheet_->Text(1, 4), "55.135548982534");
-  EXPECT_EQ(sheet_->Text(1, 5), "61.6966005339527");
-  EXPECT_EQ(Columns(1, 6, 8), (std::vector<std::string>{"206.127", "6113203.45", "416872.61"}));
+  EXPECT_EQ(sheet_->Text(1, Sk42B), "55.135548982534");
+  EXPECT_EQ(sheet_->Text(1, Sk42L), "61.6966005339527");
+  EXPECT_EQ(Columns(1, Sk42H, PlaneY), (std::vector<std::string>{"206.127", "6113203.45", "416872.61"}));
   EXPECT_EQ(messagePumps_, 1);
 }
 
@@ -101,43 +101,43 @@ TEST_F(Batch, PlaneRowsOnTheAxialMeridianAndOnTheEquator) {
   PlaneRow(2, "0", "0", "416872.61");
   sheet_->selectedRows = 2;
   Run(sheet::ConvertPlaneToWgsRow);
-  EXPECT_EQ(sheet_->Text(1, 5), "63");
-  EXPECT_EQ(sheet_->Text(2, 4), "0");
+  EXPECT_EQ(sheet_->Text(1, Sk42L), "63");
+  EXPECT_EQ(sheet_->Text(2, Sk42B), "0");
 }
 
 // The sheet holds decimal degrees; fed the window's start point exactly, the
 // row must give the very digits "ВГС_СК" and "В прямоуг" show for it.
 TEST_F(Batch, WgsRowAgreesWithTheWindowsCommands) {
-  sheet_->SetNumber(1, 1, geodesy::JoinDms(55, 8, ParseNumber("9.35208")));
-  sheet_->SetNumber(1, 2, geodesy::JoinDms(61, 41, ParseNumber("43.16342")));
-  sheet_->SetText(1, 3, "193.944");
+  sheet_->SetNumber(1, WgsB, geodesy::JoinDms(55, 8, ParseNumber("9.35208")));
+  sheet_->SetNumber(1, WgsL, geodesy::JoinDms(61, 41, ParseNumber("43.16342")));
+  sheet_->SetText(1, WgsH, "193.944");
   sheet_->selectedRows = 1;
   Run(sheet::ConvertWgsToSk42Row);
 
-  const geodesy::DmsAngle b = geodesy::SplitDms(ParseNumber(sheet_->Text(1, 4)));
-  const geodesy::DmsAngle l = geodesy::SplitDms(ParseNumber(sheet_->Text(1, 5)));
+  const geodesy::DmsAngle b = geodesy::SplitDms(ParseNumber(sheet_->Text(1, Sk42B)));
+  const geodesy::DmsAngle l = geodesy::SplitDms(ParseNumber(sheet_->Text(1, Sk42L)));
   EXPECT_EQ(geodesy::FormatGeneral(b.degrees), "55");
   EXPECT_EQ(geodesy::FormatGeneral(b.minutes), "8");
   EXPECT_EQ(geodesy::FormatFixed(b.seconds, 8, 5), "7.93169");
   EXPECT_EQ(geodesy::FormatGeneral(l.degrees), "61");
   EXPECT_EQ(geodesy::FormatGeneral(l.minutes), "41");
   EXPECT_EQ(geodesy::FormatFixed(l.seconds, 8, 5), "47.75237");
-  EXPECT_EQ(geodesy::FormatFixed(ParseNumber(sheet_->Text(1, 6)), 8, 4), "215.9003");
+  EXPECT_EQ(geodesy::FormatFixed(ParseNumber(sheet_->Text(1, Sk42H)), 8, 4), "215.9003");
 }
 
 TEST_F(Batch, NumberCellsAreReadExactly) {
   // Fifteen digits of text do not hold these doubles; a number cell must give them whole.
   const double b = 55.13593113333333, l = 61.69532317222222;
-  sheet_->SetNumber(1, 1, b);
-  sheet_->SetNumber(1, 2, l);
-  sheet_->SetNumber(1, 3, 193.944);
-  sheet_->SetText(2, 1, geodesy::FormatGeneral(b));
-  sheet_->SetText(2, 2, geodesy::FormatGeneral(l));
-  sheet_->SetText(2, 3, "193.944");
+  sheet_->SetNumber(1, WgsB, b);
+  sheet_->SetNumber(1, WgsL, l);
+  sheet_->SetNumber(1, WgsH, 193.944);
+  sheet_->SetText(2, WgsB, geodesy::FormatGeneral(b));
+  sheet_->SetText(2, WgsL, geodesy::FormatGeneral(l));
+  sheet_->SetText(2, WgsH, "193.944");
   sheet_->selectedRows = 1;
   Run(sheet::ConvertWgsToSk42Row);
-  EXPECT_EQ(sheet::ReadCellNumber(1, 1), static_cast<long double>(b));
-  EXPECT_NE(sheet::ReadCellNumber(2, 1), static_cast<long double>(b));
+  EXPECT_EQ(connection_.ReadCellNumber(1, WgsB), static_cast<long double>(b));
+  EXPECT_NE(connection_.ReadCellNumber(2, WgsB), static_cast<long double>(b));
 }
 
 TEST_F(Batch, RoundTripComesBackWithinTheStatedBounds) {
@@ -151,23 +151,23 @@ TEST_F(Batch, RoundTripComesBackWithinTheStatedBounds) {
   Run(sheet::ConvertPlaneToWgsRow);
   for (int r = 0; r < static_cast<int>(points.size()); ++r) {
     SCOPED_TRACE(r + 1);
-    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, 1)), std::stod(points[r][0]), 1e-6);
-    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, 2)), std::stod(points[r][1]), 1e-6);
-    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, 3)), std::stod(points[r][2]), 0.01);
+    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, WgsB)), std::stod(points[r][0]), 1e-6);
+    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, WgsL)), std::stod(points[r][1]), 1e-6);
+    EXPECT_NEAR(std::stod(sheet_->Text(r + 1, WgsH)), std::stod(points[r][2]), 0.01);
   }
 }
 
 TEST_F(Batch, EqualRowsGetEqualTextsAndColumnsBeyondEightStayUntouched) {
   for (int r = 1; r <= 3; ++r) {
     WgsRow(r, "55.1359311333333", "61.6953231722", "193.944");
-    sheet_->SetText(r, 9, "note");
+    sheet_->SetText(r, kBeyondTheLayout, "note");
   }
-  sheet_->SetText(2, 4, "old");  // overwritten whatever it held
+  sheet_->SetText(2, Sk42B, "old");  // overwritten whatever it held
   sheet_->selectedRows = 3;
   Run(sheet::ConvertWgsToSk42Row);
-  EXPECT_EQ(Columns(2, 1, 9), Columns(1, 1, 9));
-  EXPECT_EQ(Columns(3, 1, 9), Columns(1, 1, 9));
-  EXPECT_EQ(sheet_->Text(1, 9), "note");
+  EXPECT_EQ(Columns(2, WgsB, kBeyondTheLayout), Columns(1, WgsB, kBeyondTheLayout));
+  EXPECT_EQ(Columns(3, WgsB, kBeyondTheLayout), Columns(1, WgsB, kBeyondTheLayout));
+  EXPECT_EQ(sheet_->Text(1, kBeyondTheLayout), "note");
 }
 
 TEST_F(Batch, CellsAreReadAndWrittenInTheirOrder) {
@@ -198,7 +198,7 @@ TEST_F(Batch, RowsOneToTheSelectionsRowCountAreConverted) {
     messagePumps_ = 0;
     Run(sheet::ConvertWgsToSk42Row);
     EXPECT_EQ(messagePumps_, 1);
-    for (int r = 1; r <= 5; ++r) EXPECT_EQ(sheet_->Text(r, 4).empty(), r > c.convertedRows) << r;
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(sheet_->Text(r, Sk42B).empty(), r > c.convertedRows) << r;
   }
 }
 
@@ -207,8 +207,8 @@ TEST_F(Batch, WholeColumnStopsAtTheFirstEmptyRowNamingTheEmptyText) {
   sheet_->selectedRows = 1048576;
   EXPECT_EQ(Failure<geodesy::NotANumber>(sheet::ConvertWgsToSk42Row),
             "'' is not a valid floating point value");
-  EXPECT_FALSE(sheet_->Text(3, 8).empty());
-  EXPECT_TRUE(sheet_->Text(4, 4).empty());
+  EXPECT_FALSE(sheet_->Text(3, PlaneY).empty());
+  EXPECT_TRUE(sheet_->Text(4, Sk42B).empty());
 }
 
 // What the failing row already holds, for each failing step; the row before is
@@ -217,32 +217,32 @@ TEST_F(Batch, FailureLeavesEarlierRowsCompleteAndLaterOnesUntouched) {
   struct Case {
     const char* what;
     sheet::RowConversion convert;
-    void (*spoil)(FakeSpreadsheet&, TextSettings&);
+    void (*spoil)(InMemorySpreadsheet&, TextSettings&);
     std::string message;
     std::vector<int> writtenColumns;  // of row 2, the failing one
   };
   const std::vector<Case> cases{
       {"WGS latitude not a number", sheet::ConvertWgsToSk42Row,
-       [](FakeSpreadsheet& s, TextSettings&) { s.SetText(2, 1, "55,1"); },
+       [](InMemorySpreadsheet& s, TextSettings&) { s.SetText(2, WgsB, "55,1"); },
        "'55,1' is not a valid floating point value", {}},
       {"WGS height empty", sheet::ConvertWgsToSk42Row,
-       [](FakeSpreadsheet& s, TextSettings&) { s.cells.erase({2, 3}); },
+       [](InMemorySpreadsheet& s, TextSettings&) { s.cells.erase({2, WgsH}); },
        "'' is not a valid floating point value", {}},
       {"WGS latitude beyond double", sheet::ConvertWgsToSk42Row,
-       [](FakeSpreadsheet& s, TextSettings&) { s.SetText(2, 1, "1e400"); }, "Floating point overflow",
+       [](InMemorySpreadsheet& s, TextSettings&) { s.SetText(2, WgsB, "1e400"); }, "Floating point overflow",
        {}},
       {"SK-42 column write refused", sheet::ConvertWgsToSk42Row,
-       [](FakeSpreadsheet& s, TextSettings&) { s.failingWrite = FakeSpreadsheet::Cell{2, 6}; },
-       "write refused", {4, 5}},
+       [](InMemorySpreadsheet& s, TextSettings&) { s.failingWrite = InMemorySpreadsheet::Cell{2, Sk42H}; },
+       "write refused", {Sk42B, Sk42L}},
       {"plane Y not a number", sheet::ConvertPlaneToWgsRow,
-       [](FakeSpreadsheet& s, TextSettings&) { s.SetText(2, 8, "4168 72.61"); },
+       [](InMemorySpreadsheet& s, TextSettings&) { s.SetText(2, PlaneY, "4168 72.61"); },
        "'4168 72.61' is not a valid floating point value", {}},
       {"plane X empty", sheet::ConvertPlaneToWgsRow,
-       [](FakeSpreadsheet& s, TextSettings&) { s.cells.erase({2, 7}); },
+       [](InMemorySpreadsheet& s, TextSettings&) { s.cells.erase({2, PlaneX}); },
        "'' is not a valid floating point value", {}},
       {"SK-42 height empty", sheet::ConvertPlaneToWgsRow,
-       [](FakeSpreadsheet& s, TextSettings&) { s.cells.erase({2, 6}); },
-       "'' is not a valid floating point value", {4, 5}},
+       [](InMemorySpreadsheet& s, TextSettings&) { s.cells.erase({2, Sk42H}); },
+       "'' is not a valid floating point value", {Sk42B, Sk42L}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,7 +252,7 @@ TEST_F(Batch, FailureLeavesEarlierRowsCompleteAndLaterOnesUntouched) {
       WgsRow(r, "55", "61", "0");
       PlaneRow(r, "0", "6113203.45", "416872.61");
     }
-    const FakeSpreadsheet before = *sheet_;
+    const InMemorySpreadsheet before = *sheet_;
     c.spoil(*sheet_, settings_);
     sheet_->selectedRows = 3;
     try {
@@ -262,7 +262,8 @@ TEST_F(Batch, FailureLeavesEarlierRowsCompleteAndLaterOnesUntouched) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
     const bool wgs = c.convert == sheet::ConvertWgsToSk42Row;
-    const std::vector<int> outputs = wgs ? std::vector<int>{4, 5, 6, 7, 8} : std::vector<int>{1, 2, 3, 4, 5};
+    const std::vector<int> outputs = wgs ? std::vector<int>{Sk42B, Sk42L, Sk42H, PlaneX, PlaneY}
+                                          : std::vector<int>{WgsB, WgsL, WgsH, Sk42B, Sk42L};
     for (const int column : outputs) {
       SCOPED_TRACE(column);
       EXPECT_NE(sheet_->Text(1, column), before.Text(1, column));
@@ -282,7 +283,7 @@ TEST_F(Batch, BadFieldsStopRowOneAtTheirStep) {
     sheet::RowConversion convert;
     void (*spoil)(TextSettings&);
     std::string message;
-    std::vector<std::string> row1;  // columns 1..8 afterwards
+    std::vector<std::string> row1;  // the layout's columns afterwards
   };
   const std::vector<Case> cases{
       {"Edit17 in WGS->sk42", sheet::ConvertWgsToSk42Row, [](TextSettings& s) { s.axialMeridian = "6 3"; },
@@ -306,19 +307,19 @@ TEST_F(Batch, BadFieldsStopRowOneAtTheirStep) {
     for (int r = 1; r <= 2; ++r) {
       WgsRow(r, "55", "61", "0");
       PlaneRow(r, "0", "6113203.45", "416872.61");
-      sheet_->SetText(r, 4, "old");
-      sheet_->SetText(r, 5, "old");
+      sheet_->SetText(r, Sk42B, "old");
+      sheet_->SetText(r, Sk42L, "old");
     }
     sheet_->selectedRows = 2;
     EXPECT_EQ(Failure<geodesy::NotANumber>(c.convert), c.message);
-    for (int column = 1; column <= 8; ++column) {
+    for (int column = sheet::kFirstSheetColumn; column <= sheet::kLastSheetColumn; ++column) {
       const std::string& expected = c.row1[column - 1];
       if (expected == "*")
         EXPECT_NE(sheet_->Text(1, column), "old") << column;
       else
         EXPECT_EQ(sheet_->Text(1, column), expected) << column;
     }
-    EXPECT_EQ(sheet_->Text(2, 4), "old");
+    EXPECT_EQ(sheet_->Text(2, Sk42B), "old");
   }
 }
 
@@ -333,98 +334,141 @@ TEST_F(Batch, ClosedWorkbookFailsBeforeAnythingIsWritten) {
   WgsRow(1, "55", "61", "0");
   sheet_->selectedRows = 1;
   sheet_->workbookClosed = true;
-  EXPECT_EQ(Failure<platform::AutomationError>(sheet::ConvertWgsToSk42Row),
+  EXPECT_EQ(Failure<sheet::AutomationError>(sheet::ConvertWgsToSk42Row),
             "Variant does not reference an automation object");
-  EXPECT_TRUE(sheet_->Text(1, 4).empty());
+  EXPECT_TRUE(sheet_->Text(1, Sk42B).empty());
+}
+
+// However a batch ends, the application hears of it once; a failure then is
+// the error of a batch that completed, and gives way to a batch's own error.
+TEST_F(Batch, EveryEndIsReportedAndTheFirstErrorWins) {
+  struct Case {
+    const char* what;
+    std::int32_t selectedRows;
+    bool badRow2, closedWorkbook, failingBatchEnd;
+    std::string message;  // empty: the batch completes
+  };
+  const std::vector<Case> cases{
+      {"completed", 3, false, false, false, ""},
+      {"no rows", 0, false, false, false, ""},
+      {"a row fails", 3, true, false, false, "'x' is not a valid floating point value"},
+      {"no workbook", 3, false, true, false, "Variant does not reference an automation object"},
+      {"ending fails after completion", 3, false, false, true, "deferred write refused"},
+      {"ending fails after a row failed", 3, true, false, true,
+       "'x' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet_->cells.clear();
+    for (int r = 1; r <= 3; ++r) WgsRow(r, "55", "61", "0");
+    if (c.badRow2) sheet_->SetText(2, WgsL, "x");
+    sheet_->selectedRows = c.selectedRows;
+    sheet_->workbookClosed = c.closedWorkbook;
+    sheet_->failingBatchEnd = c.failingBatchEnd;
+    sheet_->batchesEnded = 0;
+    std::string message;
+    try {
+      Run(sheet::ConvertWgsToSk42Row);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(sheet_->batchesEnded, 1);
+  }
 }
 
 TEST(Connection, WithoutOneEveryOperationNamesTheMissingObject) {
-  sheet::ExcelApp.reset();
+  sheet::SpreadsheetConnection never;
+  sheet::SpreadsheetConnection released(std::make_unique<InMemorySpreadsheet>());
+  released.Release();
   const std::string missing = "Variant does not reference an automation object";
-  EXPECT_THROW(
-      {
-        try {
-          sheet::SelectedRowCount();
-        } catch (const platform::AutomationError& e) {
-          EXPECT_EQ(e.what(), missing);
-          throw;
-        }
-      },
-      platform::AutomationError);
-  EXPECT_THROW(sheet::ReadCellNumber(1, 1), platform::AutomationError);
-  EXPECT_THROW(sheet::WriteCellText(1, 1, "1"), platform::AutomationError);
+  for (sheet::SpreadsheetConnection* connection : {&never, &released}) {
+    EXPECT_EQ(connection->Application(), nullptr);
+    EXPECT_THROW(
+        {
+          try {
+            connection->SelectedRowCount();
+          } catch (const sheet::AutomationError& e) {
+            EXPECT_EQ(e.what(), missing);
+            throw;
+          }
+        },
+        sheet::AutomationError);
+    EXPECT_THROW(connection->ReadCellNumber(1, 1), sheet::AutomationError);
+    EXPECT_THROW(connection->WriteCellText(1, 1, "1"), sheet::AutomationError);
+    EXPECT_NO_THROW(connection->BatchEnded());
+  }
 }
 
 TEST(Connection, CellKindsReadAsNumbers) {
-  auto fake = std::make_unique<FakeSpreadsheet>();
-  fake->SetNumber(1, 1, -0.1);
-  fake->SetText(1, 2, "  12.5 ");
-  fake->SetText(1, 3, "\t12.5");
-  sheet::ExcelApp = std::move(fake);
-  EXPECT_EQ(sheet::ReadCellNumber(1, 1), static_cast<long double>(-0.1));
-  EXPECT_EQ(sheet::ReadCellNumber(1, 2), 12.5L);
+  auto fake = std::make_unique<InMemorySpreadsheet>();
+  fake->SetNumber(1, WgsB, -0.1);
+  fake->SetText(1, WgsL, "  12.5 ");
+  fake->SetText(1, WgsH, "\t12.5");
+  sheet::SpreadsheetConnection connection(std::move(fake));
+  EXPECT_EQ(connection.ReadCellNumber(1, 1), static_cast<long double>(-0.1));
+  EXPECT_EQ(connection.ReadCellNumber(1, 2), 12.5L);
   EXPECT_THROW(
       {
         try {
-          sheet::ReadCellNumber(1, 3);
+          connection.ReadCellNumber(1, 3);
         } catch (const geodesy::NotANumber& e) {
           EXPECT_STREQ(e.what(), "'\t12.5' is not a valid floating point value");
           throw;
         }
       },
       geodesy::NotANumber);
-  EXPECT_THROW(sheet::ReadCellNumber(2, 1), geodesy::NotANumber);
-  sheet::ExcelApp.reset();
+  EXPECT_THROW(connection.ReadCellNumber(2, 1), geodesy::NotANumber);
 }
 
 // Launches applications that record what was asked of them, or fail to start.
-class RecordingLauncher : public platform::SpreadsheetLauncher {
+class RecordingLauncher : public sheet::SpreadsheetLauncher {
  public:
   bool fail = false;
-  FakeSpreadsheet* last = nullptr;
-  std::unique_ptr<platform::SpreadsheetApplication> Create() override {
-    if (fail) throw platform::CannotCreate("Server execution failed");
-    auto app = std::make_unique<FakeSpreadsheet>();
+  InMemorySpreadsheet* last = nullptr;
+  std::unique_ptr<sheet::SpreadsheetApplication> Create() override {
+    if (fail) throw sheet::CannotCreate("Server execution failed");
+    auto app = std::make_unique<InMemorySpreadsheet>();
     last = app.get();
     return app;
   }
 };
 
-class FailingWorkbooks : public FakeSpreadsheet {
+class FailingWorkbooks : public InMemorySpreadsheet {
  public:
-  void AddWorkbook() override { throw platform::NoAutomationObject(); }
+  void AddWorkbook() override { throw sheet::NoAutomationObject(); }
 };
 
 TEST(Connection, OpeningShowsTheNewInstanceWithAWorkbookAndReplacesThePrevious) {
   RecordingLauncher launcher;
-  sheet::OpenSpreadsheet(launcher);
-  FakeSpreadsheet* first = launcher.last;
+  sheet::SpreadsheetConnection connection;
+  connection.Open(launcher);
+  InMemorySpreadsheet* first = launcher.last;
   EXPECT_EQ(first->calls, (std::vector<std::string>{"Show", "AddWorkbook"}));
-  sheet::OpenSpreadsheet(launcher);
+  connection.Open(launcher);
   EXPECT_NE(launcher.last, first);
-  EXPECT_EQ(sheet::ExcelApp.get(), launcher.last);
+  EXPECT_EQ(connection.Application(), launcher.last);
 
   launcher.fail = true;
   try {
-    sheet::OpenSpreadsheet(launcher);
+    connection.Open(launcher);
     ADD_FAILURE();
-  } catch (const platform::AutomationError& e) {
+  } catch (const sheet::AutomationError& e) {
     EXPECT_STREQ(e.what(), "Server execution failed, ProgID: \"Excel.Application\"");
   }
-  EXPECT_EQ(sheet::ExcelApp.get(), launcher.last);  // a failed creation keeps the connection
-  sheet::ExcelApp.reset();
+  EXPECT_EQ(connection.Application(), launcher.last);  // a failed creation keeps the connection
 }
 
 TEST(Connection, AFailingStepAfterCreationKeepsTheNewInstance) {
-  class Launcher : public platform::SpreadsheetLauncher {
+  class Launcher : public sheet::SpreadsheetLauncher {
    public:
-    std::unique_ptr<platform::SpreadsheetApplication> Create() override {
+    std::unique_ptr<sheet::SpreadsheetApplication> Create() override {
       return std::make_unique<FailingWorkbooks>();
     }
   } launcher;
-  EXPECT_THROW(sheet::OpenSpreadsheet(launcher), platform::AutomationError);
-  EXPECT_NE(dynamic_cast<FailingWorkbooks*>(sheet::ExcelApp.get()), nullptr);
-  sheet::ExcelApp.reset();
+  sheet::SpreadsheetConnection connection;
+  EXPECT_THROW(connection.Open(launcher), sheet::AutomationError);
+  EXPECT_NE(dynamic_cast<FailingWorkbooks*>(connection.Application()), nullptr);
 }
 
 }  // namespace

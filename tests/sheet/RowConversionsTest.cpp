@@ -1,24 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/PlaneSeries.h"
 #include "sheet/RowConversions.h"
+#include "sheet/SheetColumn.h"
+#include "tests/support/InMemoryRow.h"
 
 using namespace geodesy;
+using enum sheet::SheetColumn;
 
 namespace {
-
-// A row of texts; unset columns are empty.
-class TextRow : public sheet::Row {
- public:
-  std::map<int, std::string> cells;
-  long double ReadNumber(int column) override { return ParseNumber(cells[column]); }
-  void WriteText(int column, std::string_view text) override { cells[column] = std::string(text); }
-};
 
 class Settings : public sheet::RowSettings {
  public:
@@ -30,117 +24,117 @@ class Settings : public sheet::RowSettings {
 
 class RowConversions : public testing::Test {
  protected:
-  TextRow row;
+  InMemoryRow row;
   Settings settings;
 };
 
 TEST_F(RowConversions, PlaneRowOfTheWindowsStartPoint) {
-  row.cells = {{6, "193.944"}, {7, "6113203.45"}, {8, "416872.61"}};
+  row.cells = {{Sk42H, "193.944"}, {PlaneX, "6113203.45"}, {PlaneY, "416872.61"}};
   sheet::ConvertPlaneToWgsRow(row, settings);
-  EXPECT_EQ(row.cells[4], "55.135548982534");
-  EXPECT_EQ(row.cells[5], "61.6966005339527");
-  EXPECT_EQ(row.cells[7], "6113203.45");  // inputs untouched
+  EXPECT_EQ(row.cells[Sk42B], "55.135548982534");
+  EXPECT_EQ(row.cells[Sk42L], "61.6966005339527");
+  EXPECT_EQ(row.cells[PlaneX], "6113203.45");  // inputs untouched
 }
 
 TEST_F(RowConversions, PlaneRowsOnTheAxisAndOnTheEquator) {
-  row.cells = {{6, "0"}, {7, "6113203.45"}, {8, "500000"}};
+  row.cells = {{Sk42H, "0"}, {PlaneX, "6113203.45"}, {PlaneY, "500000"}};
   sheet::ConvertPlaneToWgsRow(row, settings);
-  EXPECT_EQ(row.cells[5], "63");
-  row.cells = {{6, "0"}, {7, "0"}, {8, "600000"}};
+  EXPECT_EQ(row.cells[Sk42L], "63");
+  row.cells = {{Sk42H, "0"}, {PlaneX, "0"}, {PlaneY, "600000"}};
   sheet::ConvertPlaneToWgsRow(row, settings);
-  EXPECT_EQ(row.cells[4], "0");
+  EXPECT_EQ(row.cells[Sk42B], "0");
 }
 
 TEST_F(RowConversions, WgsRowThenPlaneRowComesBackWithinTheStatedBounds) {
   for (const char* lat : {"-69.5", "-12.25", "0.5", "44.123456", "55.1359311333333", "69.9"}) {
     for (const char* lon : {"60.1", "61.6953231722", "63", "65.95"}) {
-      row.cells = {{1, lat}, {2, lon}, {3, "193.944"}};
+      row.cells = {{WgsB, lat}, {WgsL, lon}, {WgsH, "193.944"}};
       sheet::ConvertWgsToSk42Row(row, settings);
       sheet::ConvertPlaneToWgsRow(row, settings);
-      EXPECT_NEAR(std::stod(row.cells[1]), std::stod(lat), 1e-6) << lat << ' ' << lon;
-      EXPECT_NEAR(std::stod(row.cells[2]), std::stod(lon), 1e-6) << lat << ' ' << lon;
-      EXPECT_NEAR(std::stod(row.cells[3]), 193.944, 0.01) << lat << ' ' << lon;
+      EXPECT_NEAR(std::stod(row.cells[WgsB]), std::stod(lat), 1e-6) << lat << ' ' << lon;
+      EXPECT_NEAR(std::stod(row.cells[WgsL]), std::stod(lon), 1e-6) << lat << ' ' << lon;
+      EXPECT_NEAR(std::stod(row.cells[WgsH]), 193.944, 0.01) << lat << ' ' << lon;
     }
   }
 }
 
 TEST_F(RowConversions, WgsRowAgreesWithTheSeriesOnItsOwnDegrees) {
-  row.cells = {{1, "55.1359311333333"}, {2, "61.6953231722222"}, {3, "193.944"}};
+  row.cells = {{WgsB, "55.1359311333333"}, {WgsL, "61.6953231722222"}, {WgsH, "193.944"}};
   sheet::ConvertWgsToSk42Row(row, settings);
   // The window's way: the written degrees as SK-42 degrees, minutes and seconds 0.
-  const long double B = ParseNumber(row.cells[4]) * 3600;
-  const long double l = (ParseNumber(row.cells[5]) - 63) * 3600;
+  const long double B = ParseNumber(row.cells[Sk42B]) * 3600;
+  const long double l = (ParseNumber(row.cells[Sk42L]) - 63) * 3600;
   const PlanePoint p = GaussKrugerForward(B, l);
-  EXPECT_NEAR(std::stod(row.cells[7]), static_cast<double>(p.X), 0.01);
-  EXPECT_NEAR(std::stod(row.cells[8]), static_cast<double>(p.Y), 0.01);
-  EXPECT_EQ(row.cells[1], "55.1359311333333");
+  EXPECT_NEAR(std::stod(row.cells[PlaneX]), static_cast<double>(p.X), 0.01);
+  EXPECT_NEAR(std::stod(row.cells[PlaneY]), static_cast<double>(p.Y), 0.01);
+  EXPECT_EQ(row.cells[WgsB], "55.1359311333333");
 }
 
 TEST_F(RowConversions, BadAxialMeridianStopsAfterTheGeodeticColumns) {
   settings.axialMeridian = "63,0";
-  row.cells = {{1, "55.1"}, {2, "61.7"}, {3, "190"}, {7, "old X"}, {8, "old Y"}};
+  row.cells = {{WgsB, "55.1"}, {WgsL, "61.7"}, {WgsH, "190"}, {PlaneX, "old X"}, {PlaneY, "old Y"}};
   try {
     sheet::ConvertWgsToSk42Row(row, settings);
     FAIL();
   } catch (const NotANumber& e) {
     EXPECT_STREQ(e.what(), "'63,0' is not a valid floating point value");
   }
-  EXPECT_FALSE(row.cells[4].empty());
-  EXPECT_FALSE(row.cells[6].empty());
-  EXPECT_EQ(row.cells[7], "old X");
-  EXPECT_EQ(row.cells[8], "old Y");
+  EXPECT_FALSE(row.cells[Sk42B].empty());
+  EXPECT_FALSE(row.cells[Sk42H].empty());
+  EXPECT_EQ(row.cells[PlaneX], "old X");
+  EXPECT_EQ(row.cells[PlaneY], "old Y");
 }
 
 TEST_F(RowConversions, BadInputCellWritesNothing) {
-  row.cells = {{1, "55.1"}, {2, ""}, {3, "190"}};
+  row.cells = {{WgsB, "55.1"}, {WgsL, ""}, {WgsH, "190"}};
   EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), NotANumber);
-  EXPECT_EQ(row.cells.count(4), 0u);
-  row.cells = {{6, "1"}, {7, "x"}, {8, "500000"}};
+  EXPECT_EQ(row.cells.count(Sk42B), 0u);
+  row.cells = {{Sk42H, "1"}, {PlaneX, "x"}, {PlaneY, "500000"}};
   EXPECT_THROW(sheet::ConvertPlaneToWgsRow(row, settings), NotANumber);
-  EXPECT_EQ(row.cells.count(4), 0u);
+  EXPECT_EQ(row.cells.count(Sk42B), 0u);
 }
 
 TEST_F(RowConversions, EmptyHeightStopsAfterTheSk42Angles) {
-  row.cells = {{7, "6113203.45"}, {8, "416872.61"}};
+  row.cells = {{PlaneX, "6113203.45"}, {PlaneY, "416872.61"}};
   try {
     sheet::ConvertPlaneToWgsRow(row, settings);
     FAIL();
   } catch (const NotANumber& e) {
     EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
   }
-  EXPECT_EQ(row.cells[4], "55.135548982534");
-  EXPECT_EQ(row.cells.count(1), 0u);
+  EXPECT_EQ(row.cells[Sk42B], "55.135548982534");
+  EXPECT_EQ(row.cells.count(WgsB), 0u);
 }
 
 TEST_F(RowConversions, LongitudeBeyond64BitsIsAnInvalidOperationAfterTheGeodeticColumns) {
-  row.cells = {{1, "10"}, {2, "1e30"}, {3, "0"}};
+  row.cells = {{WgsB, "10"}, {WgsL, "1e30"}, {WgsH, "0"}};
   EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), InvalidFloatingPointOperation);
-  EXPECT_FALSE(row.cells[5].empty());
-  EXPECT_EQ(row.cells.count(7), 0u);
+  EXPECT_FALSE(row.cells[Sk42L].empty());
+  EXPECT_EQ(row.cells.count(PlaneX), 0u);
 }
 
 TEST_F(RowConversions, TooLargeInputOverflowsBeforeAnythingIsWritten) {
-  row.cells = {{1, "1e400"}, {2, "60"}, {3, "0"}};
+  row.cells = {{WgsB, "1e400"}, {WgsL, "60"}, {WgsH, "0"}};
   EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), FloatingPointOverflow);
-  EXPECT_EQ(row.cells.count(4), 0u);
+  EXPECT_EQ(row.cells.count(Sk42B), 0u);
 }
 
 // Each input is stored as a double as soon as it is read, so a too large
 // latitude fails before the longitude is looked at.
 TEST_F(RowConversions, TooLargeCellOverflowsBeforeTheNextCellIsRead) {
-  row.cells = {{1, "1e400"}, {2, "abc"}, {3, "0"}};
+  row.cells = {{WgsB, "1e400"}, {WgsL, "abc"}, {WgsH, "0"}};
   EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), FloatingPointOverflow);
-  row.cells = {{1, "55"}, {2, "1e400"}, {3, ""}};
+  row.cells = {{WgsB, "55"}, {WgsL, "1e400"}, {WgsH, ""}};
   EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), FloatingPointOverflow);
 }
 
 TEST_F(RowConversions, AxialMeridianOverflowingTheLongitudeDifferenceStopsAfterTheGeodeticColumns) {
   for (const char* axialMeridian : {"1e4000", "1.1e4932", "-1.1e4932"}) {
     settings.axialMeridian = axialMeridian;
-    row.cells = {{1, "55.1"}, {2, "61.7"}, {3, "190"}};
+    row.cells = {{WgsB, "55.1"}, {WgsL, "61.7"}, {WgsH, "190"}};
     EXPECT_THROW(sheet::ConvertWgsToSk42Row(row, settings), FloatingPointOverflow) << axialMeridian;
-    EXPECT_FALSE(row.cells[6].empty()) << axialMeridian;
-    EXPECT_EQ(row.cells.count(7), 0u) << axialMeridian;
+    EXPECT_FALSE(row.cells[Sk42H].empty()) << axialMeridian;
+    EXPECT_EQ(row.cells.count(PlaneX), 0u) << axialMeridian;
   }
 }
 

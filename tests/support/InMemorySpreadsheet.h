@@ -1,5 +1,5 @@
-// An in-memory spreadsheet application for the batch tests: cells by (row,
-// column), a selection row count, and faults to switch on.
+// An in-memory spreadsheet application for the tests: cells by (row, column),
+// a selection row count, the calls made on it, and faults to switch on.
 #pragma once
 
 #include <cstdint>
@@ -9,23 +9,25 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Spreadsheet.h"
+#include "sheet/Spreadsheet.h"
 
-class FakeSpreadsheet : public platform::SpreadsheetApplication {
+class InMemorySpreadsheet : public sheet::SpreadsheetApplication {
  public:
   using Cell = std::pair<std::int32_t, std::int32_t>;
 
-  std::map<Cell, platform::CellValue> cells;
+  std::map<Cell, sheet::CellValue> cells;
   std::int32_t selectedRows = 0;
-  bool workbookClosed = false;     // every call fails as with no workbook open
+  bool workbookClosed = false;       // every call fails as with no workbook open
   std::optional<Cell> failingWrite;  // this cell refuses to be written
+  bool failingBatchEnd = false;      // BatchEnded fails, as a deferred write may
+  int batchesEnded = 0;
   std::vector<std::string> calls;  // "Show", "AddWorkbook", "read r,c", "write r,c"
 
   void SetText(std::int32_t row, std::int32_t column, std::string text) {
-    cells[{row, column}] = {platform::CellValue::Kind::Text, 0, std::move(text)};
+    cells[{row, column}] = {sheet::CellValue::Kind::Text, 0, std::move(text)};
   }
   void SetNumber(std::int32_t row, std::int32_t column, double number) {
-    cells[{row, column}] = {platform::CellValue::Kind::Number, number, {}};
+    cells[{row, column}] = {sheet::CellValue::Kind::Number, number, {}};
   }
   // The text of a cell, "" when empty.
   std::string Text(std::int32_t row, std::int32_t column) const {
@@ -39,22 +41,26 @@ class FakeSpreadsheet : public platform::SpreadsheetApplication {
     CheckOpen();
     return selectedRows;
   }
-  platform::CellValue ReadCell(std::int32_t row, std::int32_t column) override {
+  sheet::CellValue ReadCell(std::int32_t row, std::int32_t column) override {
     CheckOpen();
     calls.push_back("read " + Name(row, column));
     const auto it = cells.find({row, column});
-    return it == cells.end() ? platform::CellValue{} : it->second;
+    return it == cells.end() ? sheet::CellValue{} : it->second;
   }
   void WriteCell(std::int32_t row, std::int32_t column, std::string_view text) override {
     CheckOpen();
-    if (failingWrite == Cell{row, column}) throw platform::AutomationError("write refused");
+    if (failingWrite == Cell{row, column}) throw sheet::AutomationError("write refused");
     calls.push_back("write " + Name(row, column));
     SetText(row, column, std::string(text));
+  }
+  void BatchEnded() override {
+    ++batchesEnded;
+    if (failingBatchEnd) throw sheet::AutomationError("deferred write refused");
   }
 
  private:
   void CheckOpen() const {
-    if (workbookClosed) throw platform::NoAutomationObject();
+    if (workbookClosed) throw sheet::NoAutomationObject();
   }
   static std::string Name(std::int32_t row, std::int32_t column) {
     return std::to_string(row) + "," + std::to_string(column);

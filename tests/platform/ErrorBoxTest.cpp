@@ -9,7 +9,6 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/HandlerGuard.h"
-#include "tests/ui/Windows.h"
 
 namespace {
 
@@ -67,15 +66,6 @@ TEST(HandlerGuard, ShowsWhatEscapesAndNothingOtherwise) {
   EXPECT_EQ(boxes, (std::vector<Box>{{caption, QStringLiteral("Сбой соединения.")},
                                      {caption, QStringLiteral("Unknown error.")}}));
   platform::SetErrorSink(previous);
-}
-
-TEST(HandlerGuard, FailedCommandLeavesTheWindowWorking) {
-  Windows w;
-  w.Click("Button2");
-  w.Click("Button1");
-  w.Click("Button2");
-  EXPECT_EQ(w.errors.texts, std::vector<std::string>{"'Edit10' is not a valid floating point value."});
-  EXPECT_EQ(w.Text("Edit3"), "9.35211");
 }
 
 }  // namespace

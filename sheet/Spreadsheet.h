@@ -1,5 +1,5 @@
-// The operations the program performs on a spreadsheet application, whatever
-// application stands behind them (the built-in sheet or LibreOffice Calc).
+// What the batch commands need from a spreadsheet application, whatever
+// application stands behind it (the built-in sheet or LibreOffice Calc).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace sheet {
 
 // An error of the spreadsheet application or of the connection to it; what()
 // is the message shown in the error box.
@@ -46,11 +46,11 @@ class SpreadsheetApplication {
   virtual CellValue ReadCell(std::int32_t row, std::int32_t column) = 0;
   // ActiveSheet.Cells(row, column) := text.
   virtual void WriteCell(std::int32_t row, std::int32_t column, std::string_view text) = 0;
+  // A batch has ended, completed or failed: the moment to end a progress
+  // display and to flush writes held back. A failure here on a completed
+  // batch is that batch's error.
+  virtual void BatchEnded() {}
 };
-
-}  // namespace platform
-
-namespace platform {
 
 // Starts a new instance ("create"); throws AutomationError when it cannot.
 class SpreadsheetLauncher {
@@ -59,4 +59,4 @@ class SpreadsheetLauncher {
   virtual std::unique_ptr<SpreadsheetApplication> Create() = 0;
 };
 
-}  // namespace platform
+}  // namespace sheet

@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/SheetModel.h"
 #include "platform/SpreadsheetChoice.h"
-#include "sheet/ExcelApp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -44,16 +42,15 @@ class SheetThroughMainWindow : public testing::Test {
   }
   void TearDown() override {
     platform::SetErrorSink(previousSink_);
-    sheet::ExcelApp.reset();
     std::vector<QPointer<BuiltinSheetWindow>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* window = qobject_cast<BuiltinSheetWindow*>(widget)) windows.emplace_back(window);
     for (const auto& window : windows) delete window.data();
   }
 
-  // The window behind ExcelApp, the newest "ExccelOpen".
+  // The window behind the main window's connection, the newest "ExccelOpen".
   BuiltinSheetWindow* Newest() const {
-    auto* app = dynamic_cast<platform::BuiltinSheetApplication*>(sheet::ExcelApp.get());
+    auto* app = dynamic_cast<platform::BuiltinSheetApplication*>(form1_.ExcelApp.Application());
     return app ? app->Window() : nullptr;
   }
   BuiltinSheetWindow& Open() {
@@ -210,17 +207,17 @@ TEST_F(SheetThroughMainWindow, UnknownSpreadsheetIsAnErrorAndTheButtonsStayDisab
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_TRUE(errors_[0].contains("PEREVOD_SPREADSHEET=excel")) << errors_[0].toStdString();
   EXPECT_FALSE(form1_.Button8->isEnabled());
-  EXPECT_EQ(sheet::ExcelApp, nullptr);
+  EXPECT_EQ(form1_.ExcelApp.Application(), nullptr);
 }
 
 TEST(SpreadsheetChoice, NamedChoices) {
   EXPECT_NE(platform::ChooseSpreadsheetLauncher("builtin"), nullptr);
-  EXPECT_THROW(platform::ChooseSpreadsheetLauncher("Builtin"), platform::AutomationError);
+  EXPECT_THROW(platform::ChooseSpreadsheetLauncher("Builtin"), sheet::AutomationError);
 #if !PEREVOD_WITH_LIBREOFFICE
   try {
     platform::ChooseSpreadsheetLauncher("libreoffice");
     ADD_FAILURE();
-  } catch (const platform::AutomationError& e) {
+  } catch (const sheet::AutomationError& e) {
     EXPECT_STREQ(e.what(),
                  "PEREVOD_SPREADSHEET=libreoffice, but this build has no LibreOffice support, "
                  "ProgID: \"Excel.Application\"");
@@ -332,22 +329,3 @@ TEST_F(SheetWindow, ClearAndPasteStayWithinTheGrid) {
 }
 
 }  // namespace
-
-// The application is made only when tests run, so that listing them needs no display.
-class QtApplication : public testing::Environment {
- public:
-  QtApplication(int& argc, char** argv) : argc_(argc), argv_(argv) {}
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int& argc_;
-  char** argv_;
-  std::unique_ptr<QApplication> app_;
-};
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  testing::AddGlobalTestEnvironment(new QtApplication(argc, argv));
-  return RUN_ALL_TESTS();
-}

@@ -1,6 +1,6 @@
-#include "platform/Spreadsheet.h"
+#include "sheet/Spreadsheet.h"
 
-namespace platform {
+namespace sheet {
 
 AutomationError MethodNotSupported(std::string_view member) {
   return AutomationError("Method '" + std::string(member) + "' not supported by automation object");
@@ -14,4 +14,4 @@ AutomationError CannotCreate(std::string_view reason) {
   return AutomationError(std::string(reason) + ", ProgID: \"Excel.Application\"");
 }
 
-}  // namespace platform
+}  // namespace sheet
