@@ -4,6 +4,7 @@
 #include <array>
 #include <cfenv>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "geodesy/NumberText.h"
 #include "sheet/Row.h"
 #include "sheet/RowConversions.h"
+#include "sheet/SheetColumn.h"
+#include "tests/support/InMemoryRow.h"
 #include "tests/ui/Windows.h"
 
 namespace golden {
@@ -55,18 +58,6 @@ const WindowHandler& HandlerNamed(const std::string& handler) {
 // ---- Rows: cells by column number, the axial meridian and the element texts
 // as the windows hold them.
 
-class TableRow : public sheet::Row {
- public:
-  std::map<int, std::string> cells;
-  NamedTexts written;
-
-  long double ReadNumber(int column) override { return geodesy::ParseNumber(cells[column]); }
-  void WriteText(int column, std::string_view text) override {
-    cells[column] = std::string(text);
-    written.emplace_back(std::to_string(column), std::string(text));
-  }
-};
-
 // Parses its texts at every call, as the dialog does.
 class TextElementSource : public geodesy::ElementSource {
  public:
@@ -100,7 +91,7 @@ class TableRowSettings : public sheet::RowSettings {
   geodesy::ElementSource& Elements() override { return elements; }
 };
 
-void SetRowInput(TableRow& row, TableRowSettings& settings, const std::string& name, const std::string& text) {
+void SetRowInput(InMemoryRow& row, TableRowSettings& settings, const std::string& name, const std::string& text) {
   if (name == "axial") {
     settings.axialMeridian = text;
   } else if (name.starts_with("LabeledEdit")) {
@@ -110,7 +101,7 @@ void SetRowInput(TableRow& row, TableRowSettings& settings, const std::string& n
     else throw std::invalid_argument("unknown element field " + name);
   } else {
     const int column = std::stoi(name);
-    if (column < 1 || column > 8) throw std::invalid_argument("unknown column " + name);
+    if (column < sheet::kFirstSheetColumn || column > sheet::kLastSheetColumn) throw std::invalid_argument("unknown column " + name);
     row.cells[column] = text;
   }
 }
@@ -121,15 +112,19 @@ NamedTexts RunRow(const std::string& conversion, const NamedTexts& inputs) {
   else if (conversion == "PlaneToWgsRow") convert = sheet::ConvertPlaneToWgsRow;
   else throw std::invalid_argument("unknown row conversion " + conversion);
 
-  TableRow row;
+  InMemoryRow row;
   TableRowSettings settings;
   for (const auto& [name, text] : inputs) SetRowInput(row, settings, name, text);
+  std::optional<std::string> error;
   try {
     convert(row, settings);
   } catch (const std::exception& e) {
-    row.written.emplace_back("error", e.what());
+    error = e.what();
   }
-  return row.written;
+  NamedTexts written;
+  for (const auto& [column, text] : row.writes) written.emplace_back(std::to_string(column), text);
+  if (error) written.emplace_back("error", *error);
+  return written;
 }
 
 // ---- Number text: values as exact hexadecimal text.

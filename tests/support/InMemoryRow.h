@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "geodesy/NumberText.h"
@@ -19,9 +20,14 @@ class InMemoryRow final : public sheet::Row {
 
   // By column; a column never set reads as the empty text.
   std::map<int, std::string> cells;
+  // Every write by column and text, in order.
+  std::vector<std::pair<int, std::string>> writes;
 
   long double ReadNumber(int column) override { return geodesy::ParseNumber(cells[column]); }
-  void WriteText(int column, std::string_view text) override { cells[column] = text; }
+  void WriteText(int column, std::string_view text) override {
+    cells[column] = text;
+    writes.emplace_back(column, text);
+  }
 
   // The texts of columns 1 to the last one set or read, "" where none was set.
   std::vector<std::string> Texts() const {
