@@ -43,7 +43,7 @@ void Application::AtShutdown(std::function<void()> release) {
 int Application::Run() {
   if (!forms_.empty()) {
     QWidget& main = *forms_.front();
-    CentreOnScreen(main);
+    PlaceCentred(main);
     main.show();
   }
   const int code = QApplication::exec();

@@ -1,6 +1,7 @@
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -13,6 +14,30 @@ QMargins FrameMarginsOf(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
   return handle ? handle->frameMargins() : QMargins();
 }
+
+// Places the window again at its first exposure, once the window manager has
+// framed it: until then a move places the client area, not the frame, even
+// when the margins were known from another window.
+class ReplaceWhenFramed : public QObject {
+ public:
+  ReplaceWhenFramed(QWidget& window, std::optional<QSize> outer)
+      : QObject(window.windowHandle()), window_(window), outer_(outer) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+      if (!FrameMarginsOf(window_).isNull()) {
+        if (outer_) ResizeOuter(window_, *outer_);
+        CentreOnScreen(window_);
+      }
+      deleteLater();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& window_;
+  std::optional<QSize> outer_;
+};
 
 }  // namespace
 
@@ -43,6 +68,13 @@ void CentreOnScreen(QWidget& window) {
   // QWidget::move places a top-level window by the top-left corner of its frame.
   window.move(area.x() + (area.width() - outerWidth) / 2,
               area.y() + (area.height() - outerHeight) / 2);
+}
+
+void PlaceCentred(QWidget& window, std::optional<QSize> outer) {
+  if (outer) ResizeOuter(window, *outer);
+  CentreOnScreen(window);
+  QWindow* handle = window.windowHandle();
+  if (handle) handle->installEventFilter(new ReplaceWhenFramed(window, outer));
 }
 
 }  // namespace platform

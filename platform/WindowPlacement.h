@@ -1,6 +1,8 @@
 // Sizing and centring top-level windows by their outer (frame) rectangle.
 #pragma once
 
+#include <optional>
+
 #include <QMargins>
 #include <QSize>
 
@@ -18,5 +20,10 @@ void ResizeOuter(QWidget& window, QSize outer);
 
 // Moves the window so that its frame is centred on its screen.
 void CentreOnScreen(QWidget& window);
+
+// Call before showing: sizes the window to `outer` (when given) and centres
+// it by the frame it is expected to get, and once more as soon as it is
+// shown with a frame of other margins, so the real frame ends up centred.
+void PlaceCentred(QWidget& window, std::optional<QSize> outer = std::nullopt);
 
 }  // namespace platform

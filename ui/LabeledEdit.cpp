@@ -8,6 +8,8 @@ TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), EditLabel(new Q
 
 void TLabeledEdit::SetLabelText(const QString& text) {
   EditLabel->setText(text);
+  // A screen reader names the field by its own caption, not by the box around it.
+  setAccessibleName(text);
   EditLabel->resize(EditLabel->sizeHint());
   PlaceLabel();
 }

@@ -16,7 +16,9 @@
 #include "platform/SpreadsheetChoice.h"
 #include "sheet/BatchFrame.h"
 #include "sheet/RowConversions.h"
+#include "ui/ButtonKeys.h"
 #include "ui/FieldText.h"
+#include "ui/FormAccessibility.h"
 #include "ui/FormStyle.h"
 #include "ui/Unit2.h"
 
@@ -117,6 +119,8 @@ TForm1::TForm1() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Перевод координат"));
   ApplyFormStyle(*this);
+  ClickFocusedButtonOnEnter(*this);
+  ShowOnlyVisibleControlsToAssistiveTools(*this);
   resize(240, 361);
 
   // Created in this order, which is also the Tab order of the focusable controls.
@@ -163,6 +167,8 @@ TForm1::TForm1() {
   Button9 = MakeButton(this, "Button9", QStringLiteral("sk-42->WGS"), {157, 328, 75, 25});
   Button9->setEnabled(false);
 
+  NameFieldsForScreenReaders();
+
   Wire(Button1, &TForm1::Button1Click);
   Wire(Button2, &TForm1::Button2Click);
   Wire(Button3, &TForm1::Button3Click);
@@ -174,6 +180,33 @@ TForm1::TForm1() {
   Wire(Button9, &TForm1::Button9Click);
 
   platform::RunGuarded([this] { FormCreate(); });
+}
+
+// A row's caption is a label beside its first field only; each field is named
+// by its block, its row and the part of the value it holds.
+void TForm1::NameFieldsForScreenReaders() {
+  const auto name = [](QLineEdit* field, const QLabel* block, const QLabel* row, const char* part) {
+    QString text = block->text() + QLatin1Char(' ') + row->text();
+    if (*part) text += QStringLiteral(", ") + QString::fromUtf8(part);
+    field->setAccessibleName(text);
+  };
+  name(Edit1, Label1, Label2, "градусы");
+  name(Edit2, Label1, Label2, "минуты");
+  name(Edit3, Label1, Label2, "секунды");
+  name(Edit4, Label1, Label3, "градусы");
+  name(Edit5, Label1, Label3, "минуты");
+  name(Edit6, Label1, Label3, "секунды");
+  name(Edit7, Label1, Label4, "");
+  name(Edit8, Label8, Label5, "градусы");
+  name(Edit9, Label8, Label5, "минуты");
+  name(Edit10, Label8, Label5, "секунды");
+  name(Edit11, Label8, Label6, "градусы");
+  name(Edit12, Label8, Label6, "минуты");
+  name(Edit13, Label8, Label6, "секунды");
+  name(Edit14, Label8, Label7, "");
+  Edit15->setAccessibleName(Label10->text());
+  Edit16->setAccessibleName(Label11->text());
+  Edit17->setAccessibleName(Label9->text());
 }
 
 void TForm1::Wire(QPushButton* button, void (TForm1::*handler)()) {

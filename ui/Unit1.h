@@ -13,6 +13,8 @@
 class TForm2;
 
 class TForm1 : public QWidget {
+  Q_OBJECT
+
  public:
   TForm1();
 
@@ -84,6 +86,7 @@ class TForm1 : public QWidget {
   void Button9Click();
 
  private:
+  void NameFieldsForScreenReaders();
   void Wire(QPushButton* button, void (TForm1::*handler)());
   TForm2& ElementsDialog();
 };

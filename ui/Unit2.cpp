@@ -8,8 +8,11 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/WindowPlacement.h"
+#include "ui/ButtonKeys.h"
 #include "ui/FieldText.h"
+#include "ui/FormAccessibility.h"
 #include "ui/FormStyle.h"
+#include "ui/GroupBoxStyle.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
   auto* box = new QGroupBox(caption, parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(bounds);
+  DrawCaptionOnFrame(*box);
   return box;
 }
 
@@ -57,7 +61,12 @@ TForm2::TForm2() {
 
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Элементы трансформирования"));
+  // The main window's frame: system menu, minimise, maximise and close.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   ApplyFormStyle(*this);
+  ClickFocusedButtonOnEnter(*this);
+  ShowOnlyVisibleControlsToAssistiveTools(*this);
 
   GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral("Между ск ПЗ и ск МГС"), {12, 8, 161, 177});
   LabeledEdit1 = MakeLabeledEdit(GroupBox1, "LabeledEdit1", QStringLiteral("дельта Х"),
@@ -101,8 +110,7 @@ TForm2::TForm2() {
 void TForm2::BitBtn1Click() { done(ModalResultOk); }
 
 int TForm2::ShowModal() {
-  platform::ResizeOuter(*this, OuterSize);
-  platform::CentreOnScreen(*this);
+  platform::PlaceCentred(*this, OuterSize);
   return exec();
 }
 

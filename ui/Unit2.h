@@ -10,6 +10,8 @@
 #include "ui/LabeledEdit.h"
 
 class TForm2 : public QDialog, public geodesy::ElementSource {
+  Q_OBJECT
+
  public:
   TForm2();
 

@@ -54,21 +54,32 @@ TEST(ElementsDialog, ShownCentredAtItsOuterSizeAndClosedByAcceptWithResultOne) {
   EXPECT_LE(std::abs(shownFrame.center().y() - screen.center().y()), 1);
 }
 
-TEST(ElementsDialog, HasNoDefaultButtonAndIgnoresEnterAndEscape) {
+TEST(ElementsDialog, HasNoDefaultButtonAndIgnoresEscapeAndEnterInAField) {
   Windows w;
   EXPECT_FALSE(w.form2.BitBtn1->isDefault());
   EXPECT_FALSE(w.form2.BitBtn1->autoDefault());
   bool openAfterKeys = false;
   WhileShown(w.form2, [&] {
     QTest::keyClick(&w.form2, Qt::Key_Escape);
-    w.form2.BitBtn1->setFocus();
-    QTest::keyClick(w.form2.BitBtn1, Qt::Key_Return);
+    w.form2.LabeledEdit1->setFocus();
     QTest::keyClick(w.form2.LabeledEdit1, Qt::Key_Return);
+    QTest::keyClick(w.form2.LabeledEdit1, Qt::Key_Enter, Qt::KeypadModifier);
     openAfterKeys = w.form2.isVisible();
     w.form2.BitBtn1->click();
   });
   w.form2.ShowModal();
   EXPECT_TRUE(openAfterKeys);
+}
+
+TEST(ElementsDialog, EnterOnTheFocusedAcceptButtonClosesItWithResultOne) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    Windows w;
+    WhileShown(w.form2, [&] {
+      w.form2.BitBtn1->setFocus();
+      QTest::keyClick(w.form2.BitBtn1, key);
+    });
+    EXPECT_EQ(w.form2.ShowModal(), 1) << "key " << key;
+  }
 }
 
 TEST(ElementsDialog, TextTypedAndClosedByCloseBoxTakesEffectAtNextConversion) {
