@@ -1,0 +1,80 @@
+#include "python/ElementFaults.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pyperevod {
+
+namespace {
+
+// Below this many elements a slice is not worth a thread.
+constexpr std::size_t kMinSlice = 4096;
+
+ElementFault FaultOf(std::size_t index, const geodesy::Error& e) {
+  ElementFault fault{index, FaultKind::InvalidOperation, e.what(), {}, {}};
+  if (const auto* bad = dynamic_cast<const geodesy::NotANumber*>(&e)) {
+    fault.kind = FaultKind::NotANumber;
+    fault.text = bad->text();
+    if (const auto* cell = dynamic_cast<const BadCell*>(&e)) fault.argument = cell->argument();
+  } else if (dynamic_cast<const geodesy::FloatingPointOverflow*>(&e)) {
+    fault.kind = FaultKind::Overflow;
+  } else if (dynamic_cast<const geodesy::FloatingPointDivisionByZero*>(&e)) {
+    fault.kind = FaultKind::DivisionByZero;
+  }
+  return fault;
+}
+
+}  // namespace
+
+std::optional<ElementFault> ForEachElement(std::size_t n, unsigned threads, bool keepGoing,
+                                           const std::function<void(std::size_t)>& convert,
+                                           const std::function<void(std::size_t)>& failed) {
+  const std::size_t slices = std::max<std::size_t>(1, std::min<std::size_t>(threads, n / kMinSlice));
+  std::vector<std::optional<ElementFault>> faults(slices);
+  // Without keepGoing, no slice needs to go past a fault already found.
+  std::atomic<std::size_t> firstFault{n};
+  std::exception_ptr unexpected;
+  std::mutex unexpectedMutex;
+
+  const auto run = [&](std::size_t slice) {
+    const std::size_t begin = n * slice / slices, end = n * (slice + 1) / slices;
+    try {
+      for (std::size_t i = begin; i < end; ++i) {
+        if (!keepGoing && i > firstFault.load(std::memory_order_relaxed)) return;
+        try {
+          convert(i);
+        } catch (const geodesy::Error& e) {
+          if (!faults[slice]) faults[slice] = FaultOf(i, e);
+          if (!keepGoing) {
+            std::size_t seen = firstFault.load();
+            while (i < seen && !firstFault.compare_exchange_weak(seen, i)) {
+            }
+            return;
+          }
+          failed(i);
+        }
+      }
+    } catch (...) {
+      const std::lock_guard lock(unexpectedMutex);
+      if (!unexpected) unexpected = std::current_exception();
+      firstFault.store(0);
+    }
+  };
+
+  std::vector<std::jthread> workers;
+  workers.reserve(slices - 1);
+  for (std::size_t slice = 1; slice < slices; ++slice) workers.emplace_back(run, slice);
+  run(0);
+  workers.clear();  // joins
+
+  if (unexpected) std::rethrow_exception(unexpected);
+  for (auto& fault : faults)
+    if (fault) return fault;
+  return std::nullopt;
+}
+
+}  // namespace pyperevod

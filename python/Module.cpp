@@ -1,0 +1,249 @@
+// perevod._core: the conversions and number text of the core for the Python
+// package perevod, which checks and shapes the arguments before they get here.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+#include <variant>
+
+#include "geodesy/DatumChain.h"
+#include "geodesy/Faults.h"
+#include "geodesy/NumberText.h"
+#include "python/ArrayConversions.h"
+#include "python/SheetRows.h"
+
+namespace py = pybind11;
+
+namespace pyperevod {
+namespace {
+
+using Doubles = py::array_t<double, py::array::c_style>;
+using Mask = std::optional<py::array_t<bool, py::array::c_style>>;
+using Elements = std::array<double, 7>;  // dX, dY, dZ, wx, wy, wz, m
+
+const char* KindName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::NotANumber: return "NotANumber";
+    case FaultKind::Overflow: return "FloatingPointOverflow";
+    case FaultKind::DivisionByZero: return "FloatingPointDivisionByZero";
+    case FaultKind::InvalidOperation: break;
+  }
+  return "InvalidFloatingPointOperation";
+}
+
+// None, or (index, exception name, message, text, argument).
+py::object FaultTuple(const std::optional<ElementFault>& fault) {
+  if (!fault) return py::none();
+  return py::make_tuple(fault->index, KindName(fault->kind), fault->message, fault->text,
+                        fault->argument);
+}
+
+geodesy::TransformElements ToElements(const Elements& e) {
+  return {e[0], e[1], e[2], e[3], e[4], e[5], e[6]};
+}
+
+ElementSets ToSets(const Elements& pzToWgs, const Elements& sk42ToPz) {
+  return {ToElements(pzToWgs), ToElements(sk42ToPz)};
+}
+
+// A number as it is, a text as the command line reads --axial-meridian.
+long double AxialMeridian(const std::variant<double, std::string>& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return geodesy::ParseNumber(*text);
+  return std::get<double>(value);
+}
+
+Column ColumnOf(const Doubles& a, std::size_t n) {
+  if (a.size() != 1 && static_cast<std::size_t>(a.size()) != n)
+    throw py::value_error("an input has " + std::to_string(a.size()) + " elements, not " +
+                          std::to_string(n));
+  return {a.data(), a.size() == 1};
+}
+
+double* Output(Doubles& a, std::size_t n) {
+  if (static_cast<std::size_t>(a.size()) != n) throw py::value_error("output of the wrong size");
+  return a.mutable_data();
+}
+
+std::uint8_t* MaskOf(Mask& mask, std::size_t n) {
+  if (!mask) return nullptr;
+  if (static_cast<std::size_t>(mask->size()) != n) throw py::value_error("mask of the wrong size");
+  return reinterpret_cast<std::uint8_t*>(mask->mutable_data());
+}
+
+using GeodeticConversion = std::optional<ElementFault> (*)(Column, Column, Column,
+                                                           const ElementSets&, const Outputs&,
+                                                           unsigned);
+
+py::object Geodetic(GeodeticConversion convert, const Doubles& b, const Doubles& l,
+                    const Doubles& h, Doubles outB, Doubles outL, Doubles outH, Mask mask,
+                    const Elements& pzToWgs, const Elements& sk42ToPz, unsigned threads) {
+  const std::size_t n = outB.size();
+  const Outputs out{n, Output(outB, n), Output(outL, n), Output(outH, n), MaskOf(mask, n)};
+  const Column cb = ColumnOf(b, n), cl = ColumnOf(l, n), ch = ColumnOf(h, n);
+  const ElementSets sets = ToSets(pzToWgs, sk42ToPz);
+  std::optional<ElementFault> fault;
+  {
+    py::gil_scoped_release release;
+    fault = convert(cb, cl, ch, sets, out, threads);
+  }
+  return FaultTuple(fault);
+}
+
+using PlaneConversion = std::optional<ElementFault> (*)(Column, Column, long double,
+                                                        const Outputs&, unsigned);
+
+py::object Plane(PlaneConversion convert, const Doubles& first, const Doubles& second,
+                 const std::variant<double, std::string>& axialMeridian, Doubles outFirst,
+                 Doubles outSecond, Mask mask, unsigned threads) {
+  const std::size_t n = outFirst.size();
+  const Outputs out{n, Output(outFirst, n), Output(outSecond, n), nullptr, MaskOf(mask, n)};
+  const Column c1 = ColumnOf(first, n), c2 = ColumnOf(second, n);
+  const long double meridian = AxialMeridian(axialMeridian);
+  std::optional<ElementFault> fault;
+  {
+    py::gil_scoped_release release;
+    fault = convert(c1, c2, meridian, out, threads);
+  }
+  return FaultTuple(fault);
+}
+
+// Texts (a list of str) or numbers (a float64 array), of n elements or one;
+// holder keeps the numbers alive.
+CellColumn Cells(const std::string& name, const py::object& cells, std::size_t n,
+                 Doubles& holder) {
+  CellColumn column{name, {}, {}};
+  std::size_t size;
+  if (py::isinstance<py::array>(cells)) {
+    holder = cells.cast<Doubles>();
+    const Doubles& numbers = holder;
+    column.numbers = {numbers.data(), numbers.size() == 1};
+    size = numbers.size();
+  } else {
+    column.texts = cells.cast<std::vector<std::string>>();
+    size = column.texts.size();
+  }
+  if (size != 1 && size != n)
+    throw py::value_error(name + " has " + std::to_string(size) + " elements, not " +
+                          std::to_string(n));
+  return column;
+}
+
+using RowsConversion = RowsResult (*)(const CellColumn&, const CellColumn&, const CellColumn&,
+                                      std::size_t, long double, const ElementSets&, bool,
+                                      unsigned);
+
+// (rows as tuples of five texts, failed rows as a list of bool or None, fault).
+py::tuple Rows(RowsConversion convert, const char* const names[3], const py::object& first,
+               const py::object& second, const py::object& third, std::size_t n,
+               const std::variant<double, std::string>& axialMeridian, const Elements& pzToWgs,
+               const Elements& sk42ToPz, bool keepGoing, unsigned threads) {
+  Doubles holders[3];
+  const CellColumn c1 = Cells(names[0], first, n, holders[0]),
+                   c2 = Cells(names[1], second, n, holders[1]),
+                   c3 = Cells(names[2], third, n, holders[2]);
+  const long double meridian = AxialMeridian(axialMeridian);
+  const ElementSets sets = ToSets(pzToWgs, sk42ToPz);
+  RowsResult result;
+  {
+    py::gil_scoped_release release;
+    result = convert(c1, c2, c3, n, meridian, sets, keepGoing, threads);
+  }
+  const std::size_t done = result.fault && !keepGoing ? 0 : n;
+  py::list rows(done);
+  for (std::size_t i = 0; i < done; ++i) {
+    const RowTexts& t = result.rows[i];
+    rows[i] = py::make_tuple(t[0], t[1], t[2], t[3], t[4]);
+  }
+  py::object failed = py::none();
+  if (keepGoing) {
+    py::list flags(n);
+    for (std::size_t i = 0; i < n; ++i) flags[i] = py::bool_(result.failed[i] != 0);
+    failed = flags;
+  }
+  return py::make_tuple(rows, failed, FaultTuple(result.fault));
+}
+
+long double Scalar(const py::array_t<long double, py::array::forcecast>& v) {
+  if (v.ndim() != 0) throw py::type_error("a single number is expected, not an array");
+  return *v.data();
+}
+
+template <std::size_t N>
+py::tuple Texts(const std::array<std::string_view, N>& texts) {
+  py::tuple t(N);
+  for (std::size_t i = 0; i < N; ++i) t[i] = py::str(texts[i].data(), texts[i].size());
+  return t;
+}
+
+}  // namespace
+}  // namespace pyperevod
+
+PYBIND11_MODULE(_core, m) {
+  using namespace pyperevod;
+  m.doc() = "The compiled core of perevod; use the package perevod instead.";
+
+  // Derived errors are registered after the base, so that they are matched first.
+  static py::exception<geodesy::Error> error(m, "Error", PyExc_ValueError);
+  py::register_exception<geodesy::NotANumber>(m, "NotANumber", error.ptr());
+  py::register_exception<geodesy::FloatingPointOverflow>(m, "FloatingPointOverflow", error.ptr());
+  py::register_exception<geodesy::InvalidFloatingPointOperation>(
+      m, "InvalidFloatingPointOperation", error.ptr());
+  py::register_exception<geodesy::FloatingPointDivisionByZero>(
+      m, "FloatingPointDivisionByZero", error.ptr());
+
+  m.attr("DEFAULT_PZ_TO_WGS") = Texts(geodesy::DefaultPzToWgsTexts);
+  m.attr("DEFAULT_SK42_TO_PZ") = Texts(geodesy::DefaultSk42ToPzTexts);
+
+  m.def("wgs84_to_sk42", [](const Doubles& b, const Doubles& l, const Doubles& h, Doubles outB,
+                            Doubles outL, Doubles outH, Mask mask, const Elements& pz,
+                            const Elements& sk, unsigned threads) {
+    return Geodetic(WgsToSk42, b, l, h, outB, outL, outH, std::move(mask), pz, sk, threads);
+  });
+  m.def("sk42_to_wgs84", [](const Doubles& b, const Doubles& l, const Doubles& h, Doubles outB,
+                            Doubles outL, Doubles outH, Mask mask, const Elements& pz,
+                            const Elements& sk, unsigned threads) {
+    return Geodetic(Sk42ToWgs, b, l, h, outB, outL, outH, std::move(mask), pz, sk, threads);
+  });
+  m.def("sk42_to_plane", [](const Doubles& b, const Doubles& l,
+                            const std::variant<double, std::string>& axial, Doubles outX,
+                            Doubles outY, Mask mask, unsigned threads) {
+    return Plane(Sk42ToPlane, b, l, axial, outX, outY, std::move(mask), threads);
+  });
+  m.def("plane_to_sk42", [](const Doubles& x, const Doubles& y,
+                            const std::variant<double, std::string>& axial, Doubles outB,
+                            Doubles outL, Mask mask, unsigned threads) {
+    return Plane(PlaneToSk42, x, y, axial, outB, outL, std::move(mask), threads);
+  });
+
+  m.def("sheet_rows_wgs_to_sk42",
+        [](const py::object& b, const py::object& l, const py::object& h, std::size_t n,
+           const std::variant<double, std::string>& axial, const Elements& pz,
+           const Elements& sk, bool keepGoing, unsigned threads) {
+          static const char* const names[3] = {"b", "l", "h"};
+          return Rows(WgsToSk42Rows, names, b, l, h, n, axial, pz, sk, keepGoing, threads);
+        });
+  m.def("sheet_rows_plane_to_wgs",
+        [](const py::object& x, const py::object& y, const py::object& h, std::size_t n,
+           const std::variant<double, std::string>& axial, const Elements& pz,
+           const Elements& sk, bool keepGoing, unsigned threads) {
+          static const char* const names[3] = {"x", "y", "h"};
+          return Rows(PlaneToWgsRows, names, x, y, h, n, axial, pz, sk, keepGoing, threads);
+        });
+
+  m.def("parse_number", [](const std::string& text) {
+    return geodesy::RoundToDouble(geodesy::ParseNumber(text));
+  });
+  m.def("parse_number_extended", [](const std::string& text) {
+    py::array_t<long double> v(std::vector<py::ssize_t>{});
+    *v.mutable_data() = geodesy::ParseNumber(text);
+    return v;
+  });
+  m.def("format_general", [](const py::array_t<long double, py::array::forcecast>& v) {
+    return geodesy::FormatGeneral(Scalar(v));
+  });
+  m.def("format_fixed", [](const py::array_t<long double, py::array::forcecast>& v,
+                           int precision, int decimals) {
+    return geodesy::FormatFixed(Scalar(v), precision, decimals);
+  });
+}

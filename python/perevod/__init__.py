@@ -1,0 +1,292 @@
+"""Perevod: WGS-84 <-> SK-42 and SK-42 <-> Gauss-Krueger plane coordinates.
+
+The functions compute with the very core of the Perevod program and its
+command line tool perevod-cli, so they give the same bits:
+
+* Datum conversions go WGS-84 <-> PZ-90 <-> SK-42 (Krasovsky ellipsoid), each
+  step a Molodensky shift with seven transformation elements, by default those
+  of GOST R 51794-2001.
+* Plane coordinates are Gauss-Krueger X (northing) and Y (easting with a false
+  easting of 500000 m and no zone number) around a given axial meridian.
+
+Units: latitudes B and longitudes L in decimal degrees (north and east
+positive), heights H in metres, X and Y in metres, the axial meridian in
+decimal degrees.
+
+Array functions (float64 in and out, any shape, broadcasting):
+    wgs84_to_sk42, sk42_to_wgs84, sk42_to_plane, plane_to_sk42
+Text rows as perevod-cli writes them:
+    sheet_rows_wgs_to_sk42, sheet_rows_plane_to_wgs
+Number text of single values:
+    parse_number, format_general, format_fixed
+Tables:
+    perevod.pandas.convert, perevod.dask.convert
+
+Element sets: ``pz_to_wgs`` is the transformation from PZ-90 to WGS-84, five
+elements (dX, dY, dZ in metres, wz in arc seconds, m the scale difference; wx
+and wy are always 0); ``sk42_to_pz`` the one from SK-42 to PZ-90, seven
+elements (dX, dY, dZ in metres, wx, wy, wz in arc seconds, m). Each element is
+a number or a text read as the program's dialog reads it ("-0.12e-6").
+The defaults are DEFAULT_PZ_TO_WGS and DEFAULT_SK42_TO_PZ.
+
+Errors: bad input raises a subclass of perevod.Error (a ValueError) with the
+core's message and the index of the first failing element. With
+``errors="nan"`` failing elements get NaN instead and a boolean mask of them
+is returned as an extra result.
+
+Work runs without the GIL and, for large arrays, on ``threads`` threads (all
+the cores this process may use by default).
+"""
+
+import numbers
+
+import numpy as np
+
+from . import _core
+from ._arrays import (axial_meridian_of, broadcast, cells, element_sets, errors_mode,
+                      raise_fault, row_count, shaped, threads_of)
+
+__all__ = [
+    "wgs84_to_sk42", "sk42_to_wgs84", "sk42_to_plane", "plane_to_sk42",
+    "sheet_rows_wgs_to_sk42", "sheet_rows_plane_to_wgs",
+    "parse_number", "format_general", "format_fixed",
+    "DEFAULT_PZ_TO_WGS", "DEFAULT_SK42_TO_PZ",
+    "Error", "NotANumber", "FloatingPointOverflow", "InvalidFloatingPointOperation",
+    "FloatingPointDivisionByZero",
+]
+
+#: The standard's PZ-90 -> WGS-84 elements as texts: dX, dY, dZ, wz, m.
+DEFAULT_PZ_TO_WGS = _core.DEFAULT_PZ_TO_WGS
+#: The standard's SK-42 -> PZ-90 elements as texts: dX, dY, dZ, wx, wy, wz, m.
+DEFAULT_SK42_TO_PZ = _core.DEFAULT_SK42_TO_PZ
+
+Error = _core.Error
+NotANumber = _core.NotANumber
+FloatingPointOverflow = _core.FloatingPointOverflow
+InvalidFloatingPointOperation = _core.InvalidFloatingPointOperation
+FloatingPointDivisionByZero = _core.FloatingPointDivisionByZero
+
+_ERROR_DOCS = {
+    Error: "Base of the errors of the core; a ValueError. For a failing array element "
+           "``index`` is its index (an int, a tuple for arrays of several dimensions).",
+    NotANumber: "A text that is not a number: \"'%s' is not a valid floating point value\". "
+                "``text`` is the text, ``argument`` the argument that held it.",
+    FloatingPointOverflow: "A result beyond the double range: \"Floating point overflow\".",
+    InvalidFloatingPointOperation: "An invalid operation, such as a NaN input: "
+                                   "\"Invalid floating point operation\".",
+    FloatingPointDivisionByZero: "A division by zero, such as a height of minus a radius of "
+                                 "curvature: \"Floating point division by zero\".",
+}
+for _cls, _doc in _ERROR_DOCS.items():
+    _cls.__module__ = __name__
+    _cls.__doc__ = _doc
+    _cls.index = None
+NotANumber.text = None
+NotANumber.argument = None
+
+_ELEMENTS_DOC = """
+    pz_to_wgs: PZ-90 -> WGS-84 elements (dX, dY, dZ metres; wz arc seconds;
+        m scale difference), numbers or texts; None for DEFAULT_PZ_TO_WGS.
+    sk42_to_pz: SK-42 -> PZ-90 elements (dX, dY, dZ metres; wx, wy, wz arc
+        seconds; m scale difference), numbers or texts; None for DEFAULT_SK42_TO_PZ."""
+
+_COMMON_DOC = """
+    errors: "raise" (the default) raises for the first failing element;
+        "nan" gives NaN results there and returns a boolean mask as well.
+    threads: threads to use for large arrays; None for all cores."""
+
+
+def _geodetic(convert, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads):
+    collect = errors_mode(errors)
+    threads = threads_of(threads)
+    pz, sk = element_sets(pz_to_wgs, sk42_to_pz)
+    shape, (b, l, h) = broadcast(b=b, l=l, h=h)
+    n = int(np.prod(shape, dtype=np.int64))
+    out = [np.empty(n) for _ in range(3)]
+    mask = np.zeros(n, dtype=bool) if collect else None
+    fault = convert(b, l, h, *out, mask, pz, sk, threads)
+    if not collect:
+        raise_fault(fault, shape)
+    return shaped(shape, out, mask)
+
+
+def _plane(convert, first, second, axial_meridian, errors, threads, names):
+    collect = errors_mode(errors)
+    threads = threads_of(threads)
+    meridian = axial_meridian_of(axial_meridian)
+    shape, (first, second) = broadcast(**{names[0]: first, names[1]: second})
+    n = int(np.prod(shape, dtype=np.int64))
+    out = [np.empty(n) for _ in range(2)]
+    mask = np.zeros(n, dtype=bool) if collect else None
+    fault = convert(first, second, meridian, *out, mask, threads)
+    if not collect:
+        raise_fault(fault, shape)
+    return shaped(shape, out, mask)
+
+
+def wgs84_to_sk42(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", threads=None):
+    """WGS-84 geodetic coordinates to SK-42, through PZ-90.
+
+    b: WGS-84 latitude, decimal degrees, north positive.
+    l: WGS-84 longitude, decimal degrees, east positive.
+    h: WGS-84 ellipsoidal height, metres.""" + _ELEMENTS_DOC + _COMMON_DOC + """
+
+    Returns (B, L, H): SK-42 latitude and longitude in decimal degrees and
+    ellipsoidal height in metres, float64 arrays of the broadcast shape (numpy
+    scalars for scalar input); with errors="nan" also the mask.
+    """
+    return _geodetic(_core.wgs84_to_sk42, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads)
+
+
+def sk42_to_wgs84(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", threads=None):
+    """SK-42 geodetic coordinates to WGS-84, through PZ-90.
+
+    b: SK-42 latitude, decimal degrees, north positive.
+    l: SK-42 longitude, decimal degrees, east positive.
+    h: SK-42 ellipsoidal height, metres.""" + _ELEMENTS_DOC + _COMMON_DOC + """
+
+    Returns (B, L, H): WGS-84 latitude and longitude in decimal degrees and
+    ellipsoidal height in metres; with errors="nan" also the mask. Not the exact
+    inverse of wgs84_to_sk42 (about 0.0002" and 2 mm apart).
+    """
+    return _geodetic(_core.sk42_to_wgs84, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads)
+
+
+def sk42_to_plane(b, l, axial_meridian, *, errors="raise", threads=None):
+    """SK-42 geodetic coordinates to Gauss-Krueger plane coordinates.
+
+    b: SK-42 latitude, decimal degrees.
+    l: SK-42 longitude, decimal degrees.
+    axial_meridian: longitude of the zone's axial meridian, decimal degrees: a
+        number, or a text read as perevod-cli reads --axial-meridian (a text
+        such as "63.1" is read to extended precision, which a float cannot hold).""" \
+        + _COMMON_DOC + """
+
+    The longitude difference is formed as the spreadsheet rows form it, from
+    the whole and the fractional degrees of l.
+
+    Returns (X, Y) in metres: northing, and easting including the false easting
+    of 500000 m; the series' extended results rounded to float64. With
+    errors="nan" also the mask.
+    """
+    return _plane(_core.sk42_to_plane, b, l, axial_meridian, errors, threads, ("b", "l"))
+
+
+def plane_to_sk42(x, y, axial_meridian, *, errors="raise", threads=None):
+    """Gauss-Krueger plane coordinates to SK-42 geodetic coordinates.
+
+    x: northing, metres.
+    y: easting including the 500000 m false easting, no zone number, metres.
+    axial_meridian: longitude of the zone's axial meridian, decimal degrees,
+        a number or a text (see sk42_to_plane).""" + _COMMON_DOC + """
+
+    Returns (B, L): SK-42 latitude and longitude in decimal degrees, the
+    doubles the spreadsheet row writes and hands on; with errors="nan" also the mask.
+    """
+    return _plane(_core.plane_to_sk42, x, y, axial_meridian, errors, threads, ("x", "y"))
+
+
+_ROWS_DOC = """
+    Each input is a sequence of texts, read as the spreadsheet reads a cell
+    (number text with "." as decimal separator), or of numbers, or one value
+    for every row. axial_meridian is a number or a text, as in sk42_to_plane.""" \
+    + _ELEMENTS_DOC + """
+    errors: "raise" (the default) raises for the first failing row; "empty"
+        leaves a failing row's texts empty, as perevod-cli --keep-going does,
+        and returns a boolean array of the failing rows as well.
+    threads: threads to use for many rows; None for all cores."""
+
+
+def _rows(convert, names, columns, axial_meridian, pz_to_wgs, sk42_to_pz, errors, threads):
+    keep_going = errors_mode(errors, ("raise", "empty"))
+    threads = threads_of(threads)
+    meridian = axial_meridian_of(axial_meridian)
+    pz, sk = element_sets(pz_to_wgs, sk42_to_pz)
+    columns = {name: cells(name, value) for name, value in zip(names, columns)}
+    n = row_count(**columns)
+    rows, failed, fault = convert(*(c for c, _ in columns.values()), n, meridian, pz, sk,
+                                  keep_going, threads)
+    if keep_going:
+        return rows, np.array(failed, dtype=bool)
+    raise_fault(fault, (n,))
+    return rows
+
+
+def sheet_rows_wgs_to_sk42(b, l, h, axial_meridian, *, pz_to_wgs=None, sk42_to_pz=None,
+                           errors="raise", threads=None):
+    """The texts of the "WGS->sk42" rows, exactly as perevod-cli wgs-to-sk42 writes them.
+
+    b, l: WGS-84 latitude and longitude, decimal degrees.
+    h: WGS-84 ellipsoidal height, metres.""" + _ROWS_DOC + """
+
+    Returns a list with one tuple per row of five texts: SK-42 B, L (decimal
+    degrees) and H (metres) in the general format, X in fixed (10, 2) and Y in
+    fixed (11, 2), metres.
+    """
+    return _rows(_core.sheet_rows_wgs_to_sk42, ("b", "l", "h"), (b, l, h), axial_meridian,
+                 pz_to_wgs, sk42_to_pz, errors, threads)
+
+
+def sheet_rows_plane_to_wgs(x, y, h, axial_meridian, *, pz_to_wgs=None, sk42_to_pz=None,
+                            errors="raise", threads=None):
+    """The texts of the "sk-42->WGS" rows, exactly as perevod-cli plane-to-wgs writes them.
+
+    x: northing, metres.
+    y: easting including the 500000 m false easting, metres.
+    h: SK-42 ellipsoidal height, metres.""" + _ROWS_DOC + """
+
+    Returns a list with one tuple per row of five texts, in the order of the
+    sheet's columns 1 to 5: WGS-84 B, L (decimal degrees), H (metres), SK-42 B,
+    L (decimal degrees), all in the general format.
+    """
+    return _rows(_core.sheet_rows_plane_to_wgs, ("x", "y", "h"), (x, y, h), axial_meridian,
+                 pz_to_wgs, sk42_to_pz, errors, threads)
+
+
+def _real(v):
+    if isinstance(v, (bool, np.bool_)) or not isinstance(v, numbers.Real):
+        raise TypeError(f"a real number is expected, not {v!r}")
+    return v
+
+
+def parse_number(text, *, extended=False):
+    """Reads number text as every field and cell of the program is read.
+
+    The grammar: leading and trailing spaces, an optional sign, digits with an
+    optional "." and fraction, an optional exponent ("E" or "e"); nothing else
+    (no comma, no tab, no thousands separator).
+
+    Returns a float, the value rounded to double as a cell is stored; or, with
+    extended=True, the 80-bit extended value as a numpy.longdouble.
+    Raises NotANumber for other texts, FloatingPointOverflow for a value that
+    does not fit a double (extended=False).
+    """
+    if not isinstance(text, str):
+        raise TypeError(f"a text is expected, not {text!r}")
+    if extended:
+        return _core.parse_number_extended(text)[()]
+    return _core.parse_number(text)
+
+
+def format_general(v):
+    """The general format: up to 15 significant digits, "." as decimal
+    separator, scientific notation ("1E-5") outside decimal exponents -3..15.
+
+    v: a number; a numpy.longdouble is formatted at its full extended value.
+    """
+    return _core.format_general(_real(v))
+
+
+def format_fixed(v, precision, decimals):
+    """The fixed format: at most `precision` significant digits (1 to 18) and
+    exactly `decimals` decimals (0 to 1000), "." as decimal separator. The sheet
+    writes X in (10, 2) and Y in (11, 2).
+
+    v: a number; a numpy.longdouble is formatted at its full extended value.
+    """
+    for name, value, low, high in (("precision", precision, 1, 18),
+                                   ("decimals", decimals, 0, 1000)):
+        if isinstance(value, bool) or not isinstance(value, numbers.Integral) \
+                or not low <= value <= high:
+            raise ValueError(f"{name} must be a whole number from {low} to {high}, not {value!r}")
+    return _core.format_fixed(_real(v), int(precision), int(decimals))

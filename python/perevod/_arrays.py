@@ -1,0 +1,156 @@
+"""Argument checking and shaping shared by the functions of perevod, and the
+errors raised for a failing element."""
+
+import numbers
+import os
+
+import numpy as np
+
+from . import _core
+
+_MAX_EXACT_INTEGER = 2**53
+
+
+def threads_of(threads):
+    """The thread count to use: all the cores this process may run on by default."""
+    if threads is None:
+        return len(os.sched_getaffinity(0))
+    if isinstance(threads, bool) or not isinstance(threads, numbers.Integral) or threads < 1:
+        raise ValueError(f"threads must be a whole number of at least 1, not {threads!r}")
+    return int(threads)
+
+
+def errors_mode(errors, modes=("raise", "nan")):
+    """Whether failing elements are collected (the second mode) instead of raised."""
+    if errors not in modes:
+        raise ValueError(f"errors must be {' or '.join(repr(m) for m in modes)}, not {errors!r}")
+    return errors == modes[1]
+
+
+def real_array(name, value):
+    """value as a float64 array; refuses what does not convert exactly."""
+    a = np.asarray(value)
+    kind = a.dtype.kind
+    if kind == "f":
+        if a.dtype.itemsize > 8:
+            raise TypeError(
+                f"{name}: {a.dtype} values are not accepted; round them to float64 first")
+        return a.astype(np.float64, copy=False)
+    if kind in "iu":
+        if a.size and max(abs(int(a.min())), abs(int(a.max()))) > _MAX_EXACT_INTEGER:
+            raise ValueError(f"{name}: an integer beyond 2**53 has no exact float64 value")
+        return a.astype(np.float64)
+    if kind in "USO":
+        raise TypeError(f"{name}: numbers are expected, not {a.dtype} values; texts are read "
+                        "by parse_number and the sheet_rows_* functions")
+    raise TypeError(f"{name}: real numbers are expected, not {a.dtype} values")
+
+
+def broadcast(**arrays):
+    """The common shape of the named inputs and each input as a flat contiguous
+    float64 array of the common size, or of one element when it is a single value."""
+    converted = {name: real_array(name, value) for name, value in arrays.items()}
+    try:
+        shape = np.broadcast_shapes(*(a.shape for a in converted.values()))
+    except ValueError:
+        shapes = ", ".join(f"{name} {a.shape}" for name, a in converted.items())
+        raise ValueError(f"the shapes do not broadcast together: {shapes}") from None
+    flat = []
+    for a in converted.values():
+        if a.size == 1:
+            flat.append(np.ascontiguousarray(a.reshape(1)))
+        elif a.shape == shape:
+            flat.append(np.ascontiguousarray(a).reshape(-1))
+        else:
+            flat.append(np.ascontiguousarray(np.broadcast_to(a, shape)).reshape(-1))
+    return shape, flat
+
+
+def axial_meridian_of(value):
+    """An axial meridian as the core takes it: a text read like the command
+    line's --axial-meridian, or a number."""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"axial_meridian must be a number or a text, not {value!r}")
+    if isinstance(value, np.floating) and value.dtype.itemsize > 8:
+        raise TypeError("axial_meridian: give a longdouble as its text or as a float")
+    return float(value)
+
+
+def _element(set_name, i, value):
+    if isinstance(value, str):
+        try:
+            return _core.parse_number(value)
+        except _core.NotANumber as e:
+            raise _core.NotANumber(f"{set_name}[{i}]: {e}") from None
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{set_name}[{i}] must be a number or a text, not {value!r}")
+    return float(value)
+
+
+def element_sets(pz_to_wgs, sk42_to_pz):
+    """The two element sets as seven doubles each (dX, dY, dZ, wx, wy, wz, m)."""
+    pz = _core.DEFAULT_PZ_TO_WGS if pz_to_wgs is None else tuple(pz_to_wgs)
+    sk = _core.DEFAULT_SK42_TO_PZ if sk42_to_pz is None else tuple(sk42_to_pz)
+    if len(pz) != 5:
+        raise ValueError("pz_to_wgs holds five elements (dX, dY, dZ, wz, m), "
+                         f"not {len(pz)}")
+    if len(sk) != 7:
+        raise ValueError("sk42_to_pz holds seven elements (dX, dY, dZ, wx, wy, wz, m), "
+                         f"not {len(sk)}")
+    dx, dy, dz, wz, m = (_element("pz_to_wgs", i, v) for i, v in enumerate(pz))
+    return (dx, dy, dz, 0.0, 0.0, wz, m), tuple(
+        _element("sk42_to_pz", i, v) for i, v in enumerate(sk))
+
+
+def raise_fault(fault, shape):
+    """Raises the core's error for the first failing element, naming its index."""
+    if fault is None:
+        return
+    flat, kind, message, text, argument = fault
+    if len(shape) == 0:
+        index = None
+        where = ""
+    else:
+        index = int(flat) if len(shape) == 1 else tuple(
+            int(i) for i in np.unravel_index(flat, shape))
+        where = f"index {index}" + (f", {argument}" if argument else "") + ": "
+    error = getattr(_core, kind)(where + message)
+    error.index = index
+    if kind == "NotANumber":
+        error.text = text
+        error.argument = argument or None
+    raise error
+
+
+def shaped(shape, outputs, mask):
+    """The flat outputs in the common shape; scalars for a shape of ()."""
+    result = [o.reshape(shape)[()] for o in outputs]
+    if mask is not None:
+        result.append(mask.reshape(shape)[()])
+    return tuple(result)
+
+
+def cells(name, value):
+    """A column of the sheet functions: a list of texts, or a flat float64 array."""
+    if isinstance(value, str):
+        return [value], 1
+    a = np.asarray(value)
+    if a.ndim > 1:
+        raise ValueError(f"{name}: one value per row is expected, not an array of shape {a.shape}")
+    if a.dtype.kind in "US" or (a.dtype.kind == "O" and all(isinstance(v, str) for v in a.flat)):
+        texts = [v.decode() if isinstance(v, bytes) else v for v in a.reshape(-1).tolist()]
+        return texts, len(texts)
+    numbers_ = np.ascontiguousarray(real_array(name, a).reshape(-1))
+    return numbers_, numbers_.size
+
+
+def row_count(**columns):
+    """The number of rows: every column has it, or holds one value for all."""
+    sizes = {name: size for name, (_, size) in columns.items()}
+    n = max(sizes.values())
+    for name, size in sizes.items():
+        if size not in (1, n):
+            raise ValueError(f"{name} has {size} values where another argument has {n}")
+    return n
