@@ -1,0 +1,217 @@
+#include "sheet/AngleText.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <optional>
+#include <vector>
+
+#include "geodesy/Angles.h"
+#include "geodesy/Faults.h"
+#include "geodesy/NumberText.h"
+
+namespace sheet {
+
+namespace {
+
+struct Hemisphere {
+  std::string_view letter;
+  Axis axis;
+  bool negative;
+};
+
+constexpr std::array<Hemisphere, 16> kHemispheres{{
+    {"N", Axis::Latitude, false},  {"n", Axis::Latitude, false},
+    {"S", Axis::Latitude, true},   {"s", Axis::Latitude, true},
+    {"С", Axis::Latitude, false},  {"с", Axis::Latitude, false},
+    {"Ю", Axis::Latitude, true},   {"ю", Axis::Latitude, true},
+    {"E", Axis::Longitude, false}, {"e", Axis::Longitude, false},
+    {"W", Axis::Longitude, true},  {"w", Axis::Longitude, true},
+    {"В", Axis::Longitude, false}, {"в", Axis::Longitude, false},
+    {"З", Axis::Longitude, true},  {"з", Axis::Longitude, true},
+}};
+
+constexpr std::string_view kDegreeSign = "°";
+constexpr std::array<std::string_view, 2> kMinuteMarks{"'", "′"};
+constexpr std::array<std::string_view, 2> kSecondMarks{"\"", "″"};
+
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A hemisphere letter at the start or the end, removed from the text.
+std::optional<Hemisphere> TakeHemisphere(std::string_view& text) {
+  for (const Hemisphere& h : kHemispheres) {
+    if (text.starts_with(h.letter)) {
+      text.remove_prefix(h.letter.size());
+      return h;
+    }
+    if (text.ends_with(h.letter)) {
+      text.remove_suffix(h.letter.size());
+      return h;
+    }
+  }
+  return std::nullopt;
+}
+
+// Only characters of the number grammar and no blank inside, so no angle in
+// degrees, minutes and seconds: read as decimal degrees or not at all. An "e"
+// at either end may be a hemisphere letter instead.
+bool DecimalOnly(std::string_view text) {
+  if (text.empty() || text.front() == 'e' || text.front() == 'E' || text.back() == 'e' ||
+      text.back() == 'E')
+    return false;
+  for (char c : text) {
+    const bool numberChar = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' ||
+                            c == 'e' || c == 'E';
+    if (!numberChar) return false;
+  }
+  return true;
+}
+
+// One part of degrees, minutes and seconds: digits with an optional fraction,
+// no sign and no exponent.
+std::optional<long double> Part(std::string_view text) {
+  bool digit = false;
+  bool point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  return geodesy::ParseNumber(text);
+}
+
+bool Contains(std::string_view text, std::span<const std::string_view> marks) {
+  for (std::string_view mark : marks)
+    if (text.find(mark) != std::string_view::npos) return true;
+  return false;
+}
+
+// The part before the first of the marks; the text is left after the mark and
+// the spaces that follow it.
+std::optional<long double> MarkedPart(std::string_view& text,
+                                      std::span<const std::string_view> marks) {
+  std::size_t end = std::string_view::npos;
+  std::size_t markSize = 0;
+  for (std::string_view mark : marks) {
+    const std::size_t at = text.find(mark);
+    if (at < end) {
+      end = at;
+      markSize = mark.size();
+    }
+  }
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::optional<long double> value = Part(TrimSpaces(text.substr(0, end)));
+  text = TrimSpaces(text.substr(end + markSize));
+  return value;
+}
+
+// 55°08'09.35", 55°08'09.35, 55°08', 55°08.5', 55°. Seconds without their mark
+// only after minutes: 55°30 is no angle, as it may mean minutes.
+std::optional<geodesy::DmsAngle> MarkedDms(std::string_view text) {
+  geodesy::DmsAngle dms{0, 0, 0};
+  const std::optional<long double> degrees = MarkedPart(text, std::array{kDegreeSign});
+  if (!degrees) return std::nullopt;
+  dms.degrees = *degrees;
+  bool minutesGiven = false;
+  if (Contains(text, kMinuteMarks)) {
+    const std::optional<long double> minutes = MarkedPart(text, kMinuteMarks);
+    if (!minutes) return std::nullopt;
+    dms.minutes = *minutes;
+    minutesGiven = true;
+  }
+  if (text.empty()) return dms;
+  std::optional<long double> seconds;
+  if (Contains(text, kSecondMarks)) {
+    seconds = MarkedPart(text, kSecondMarks);
+  } else if (minutesGiven) {
+    seconds = Part(text);
+    text = {};
+  }
+  if (!seconds || !text.empty()) return std::nullopt;
+  dms.seconds = *seconds;
+  return dms;
+}
+
+// Exactly three parts separated by the separator; for spaces, by runs of them.
+std::optional<geodesy::DmsAngle> SeparatedDms(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + 1);
+    if (separator == ' ') text = TrimSpaces(text);
+  }
+  if (parts.size() != 3) return std::nullopt;
+  std::array<long double, 3> values;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<long double> value = Part(parts[i]);
+    if (!value) return std::nullopt;
+    values[i] = *value;
+  }
+  return geodesy::DmsAngle{values[0], values[1], values[2]};
+}
+
+}  // namespace
+
+double ReadAngle(std::string_view text, Axis axis) {
+  std::string_view rest = TrimSpaces(text);
+  // Decimal degrees as every cell is read.
+  if (DecimalOnly(rest)) return geodesy::RoundToDouble(geodesy::ParseNumber(text));
+
+  bool negative = false;
+  if (const std::optional<Hemisphere> hemisphere = TakeHemisphere(rest)) {
+    if (hemisphere->axis != axis) throw geodesy::NotANumber(text);
+    negative = hemisphere->negative;
+    rest = TrimSpaces(rest);
+    if (rest.starts_with('+') || rest.starts_with('-')) throw geodesy::NotANumber(text);
+  } else if (rest.starts_with('+') || rest.starts_with('-')) {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+    if (rest.starts_with(' ')) throw geodesy::NotANumber(text);
+  }
+
+  if (DecimalOnly(rest)) {
+    long double value;
+    try {
+      value = geodesy::ParseNumber(rest);
+    } catch (const geodesy::NotANumber&) {
+      throw geodesy::NotANumber(text);
+    }
+    return geodesy::RoundToDouble(negative ? -value : value);
+  }
+  std::optional<geodesy::DmsAngle> dms = MarkedDms(rest);
+  if (!dms) dms = SeparatedDms(rest, ':');
+  if (!dms) dms = SeparatedDms(rest, ' ');
+  if (!dms) throw geodesy::NotANumber(text);
+  if (negative) return geodesy::JoinDms(-dms->degrees, -dms->minutes, -dms->seconds);
+  return geodesy::JoinDms(*dms);
+}
+
+std::string FormatDmsAngle(long double degrees, int secondsPrecision, int secondsDecimals) {
+  const geodesy::DmsAngle parts = geodesy::SplitDms(degrees);
+  std::string d = geodesy::FormatGeneral(parts.degrees);
+  std::string m = geodesy::FormatGeneral(parts.minutes);
+  std::string s = geodesy::FormatFixed(parts.seconds, secondsPrecision, secondsDecimals);
+  bool negative = false;
+  for (std::string* part : {&d, &m, &s}) {
+    if (part->starts_with('-')) {
+      negative = true;
+      part->erase(0, 1);
+    }
+  }
+  if (m.size() < 2) m.insert(0, 1, '0');
+  if (s.find('.') == 1 || s.size() == 1) s.insert(0, 1, '0');
+  return (negative ? "-" : "") + d + "°" + m + "'" + s + "\"";
+}
+
+}  // namespace sheet

@@ -1,0 +1,67 @@
+#include "sheet/Zones.h"
+
+#include <cmath>
+
+namespace sheet {
+
+namespace {
+
+constexpr std::size_t kEastingDigits = 6;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Whole digits, then optionally "." and digits: the number of whole digits, or
+// empty for any other text.
+std::optional<std::size_t> WholeDigits(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  if (whole.empty()) return std::nullopt;
+  for (char c : whole)
+    if (!IsDigit(c)) return std::nullopt;
+  if (point != std::string_view::npos)
+    for (char c : text.substr(point + 1))
+      if (!IsDigit(c)) return std::nullopt;
+  return whole.size();
+}
+
+}  // namespace
+
+long double AxialMeridianOfZone(int zone) { return 6.0L * zone - 3; }
+
+std::optional<int> ZoneOfAxialMeridian(long double axialMeridian) {
+  for (int zone = 1; zone <= kZoneCount; ++zone)
+    if (AxialMeridianOfZone(zone) == axialMeridian) return zone;
+  return std::nullopt;
+}
+
+Zone ZoneOfLongitude(double longitude) {
+  const long double turnsOfSix = std::floor(static_cast<long double>(longitude) / 6);
+  long double index = std::fmod(turnsOfSix, static_cast<long double>(kZoneCount));
+  if (index < 0) index += kZoneCount;
+  return {static_cast<int>(index) + 1, turnsOfSix * 6 + 3};
+}
+
+std::optional<std::string> WithZoneNumber(int zone, std::string_view y) {
+  const std::optional<std::size_t> whole = WholeDigits(y);
+  if (!whole || *whole > kEastingDigits) return std::nullopt;
+  return std::to_string(zone) + std::string(kEastingDigits - *whole, '0') + std::string(y);
+}
+
+std::optional<ZonedEasting> SplitZoneNumber(std::string_view y) {
+  const std::string_view text = TrimSpaces(y);
+  const std::optional<std::size_t> whole = WholeDigits(text);
+  if (!whole || *whole <= kEastingDigits || *whole > kEastingDigits + 2) return std::nullopt;
+  const std::size_t zoneDigits = *whole - kEastingDigits;
+  int zone = 0;
+  for (char c : text.substr(0, zoneDigits)) zone = zone * 10 + (c - '0');
+  if (zone < 1 || zone > kZoneCount) return std::nullopt;
+  return ZonedEasting{zone, std::string(text.substr(zoneDigits))};
+}
+
+}  // namespace sheet
