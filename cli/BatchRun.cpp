@@ -183,9 +183,17 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   format.decimalComma = options.decimalComma;
 
   std::uint64_t nextLine = 1;
+  std::string header;
+  std::vector<std::string_view> headerFields;
   if (options.header) {
     const std::size_t end = std::min(first.find('\n'), first.size() - 1) + 1;
-    output.Write(std::string_view(first).substr(0, end));
+    const std::string_view line = std::string_view(first).substr(0, end);
+    const std::string_view ending = line.ends_with("\r\n") ? "\r\n" : line.ends_with('\n') ? "\n" : "";
+    header.assign(line.substr(0, line.size() - ending.size()));
+    output.Write(
+        HeaderWithAddedNames(header, format.delimiter, options.conversion, options.direction));
+    output.Write(ending);
+    sheet::SplitFields(header, format.delimiter, headerFields);
     first.erase(0, end);
     bytesDone += end;
     nextLine = 2;
@@ -215,13 +223,23 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   sheet::SplitFields(FirstLine(first).first, format.delimiter, fields);
   format.fieldCount = fields.size();
   format.fieldCountLine = nextLine;
+  RowLayout layout;
+  try {
+    layout = ResolveLayout(options.conversion, options.direction,
+                           options.header ? &headerFields : nullptr, format.fieldCount);
+  } catch (const LayoutError& e) {
+    observer.Message(e.what());
+    summary.stopped = true;
+    return summary;
+  }
 
   // Declared before the workers so that, on an early return, the workers are
   // stopped and joined before the blocks they may still be converting go.
   std::deque<std::unique_ptr<Block>> inFlight;
   std::vector<std::unique_ptr<Block>> spare;
 
-  const LineConverter prototype(options.conversion, options.settings, format, options.keepGoing);
+  const LineConverter prototype(options.conversion, options.direction, layout, options.settings,
+                                format, options.keepGoing);
   const unsigned threads = std::max(1u, options.threads);
   LineConverter inlineConverter = prototype;
   std::unique_ptr<Workers> workers;

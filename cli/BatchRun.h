@@ -15,6 +15,8 @@ namespace cli {
 
 struct BatchOptions {
   Conversion conversion = Conversion::WgsToSk42;
+  // Zones, angle format and columns of the conversion.
+  DirectionOptions direction;
   sheet::FixedRowSettings settings{0, {}, {}};
   // Detected from the first line when not given.
   std::optional<char> delimiter;

@@ -5,14 +5,15 @@
 
 #include "geodesy/NumberText.h"
 #include "sheet/DelimitedText.h"
-#include "sheet/RowConversions.h"
-#include "sheet/SheetColumn.h"
 
 namespace cli {
 
-LineConverter::LineConverter(Conversion conversion, const sheet::FixedRowSettings& settings,
+LineConverter::LineConverter(Conversion conversion, const DirectionOptions& direction,
+                             const RowLayout& layout, const sheet::FixedRowSettings& settings,
                              const LineFormat& format, bool keepGoing)
     : conversion_(conversion),
+      direction_(direction),
+      layout_(layout),
       settings_(settings),
       format_(format),
       keepGoing_(keepGoing),
@@ -88,16 +89,13 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
     return LineOutcome::Bad;
   }
   try {
-    if (conversion_ == Conversion::WgsToSk42)
-      sheet::ConvertWgsToSk42Row(row_, settings_);
-    else
-      sheet::ConvertPlaneToWgsRow(row_, settings_);
+    ConvertRow(row_, conversion_, direction_, layout_, settings_);
     return LineOutcome::Converted;
   } catch (const BadField& e) {
     decimalCommaSeen_ =
         decimalCommaSeen_ || (!format_.decimalComma && ReadsWithDecimalComma(e.text()));
     message = where() + ", column " + std::to_string(e.column()) + ": '" + Printable(e.text()) +
-              "' is not a valid floating point value";
+              "' " + e.fault();
   } catch (const geodesy::Error& e) {
     message = where() + ": " + e.what();
   }
@@ -145,10 +143,8 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
       output += line;
     } else {
       if (outcome == LineOutcome::Bad) {
-        if (conversion_ == Conversion::WgsToSk42)
-          row_.ClearColumns(sheet::Sk42B, sheet::PlaneY);
-        else
-          row_.ClearColumns(sheet::WgsB, sheet::Sk42L);
+        const auto [first, last] = OutputColumns(conversion_, layout_, fields_.size());
+        row_.ClearColumns(first, last);
       }
       row_.AppendTo(output, format_.delimiter);
     }

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/FixedRowSettings.h"
+#include "cli/Directions.h"
 #include "cli/TextRow.h"
+#include "sheet/CommandColumns.h"
+#include "sheet/FixedRowSettings.h"
 
 namespace cli {
 
-enum class Conversion { WgsToSk42, PlaneToWgs };
+using Conversion = sheet::Command;
 
 struct LineFormat {
   char delimiter = ',';
@@ -35,8 +37,8 @@ class LineConverter {
  public:
   // keepGoing: a bad row is written with its output columns empty instead of
   // stopping the block.
-  LineConverter(Conversion conversion, const sheet::FixedRowSettings& settings,
-                const LineFormat& format, bool keepGoing);
+  LineConverter(Conversion conversion, const DirectionOptions& direction, const RowLayout& layout,
+                const sheet::FixedRowSettings& settings, const LineFormat& format, bool keepGoing);
 
   // `input` holds whole lines, each ended by "\n" or "\r\n" except perhaps the
   // last; the first is line number firstLine. Each line's end is kept; a last
@@ -52,6 +54,8 @@ class LineConverter {
   LineOutcome ConvertLine(std::string_view line, std::uint64_t number, std::string& message);
 
   Conversion conversion_;
+  DirectionOptions direction_;
+  RowLayout layout_;
   sheet::FixedRowSettings settings_;
   LineFormat format_;
   bool keepGoing_;

@@ -5,31 +5,67 @@
 
 #include "geodesy/NumberText.h"
 #include "sheet/DelimitedText.h"
+#include "sheet/Zones.h"
 
 namespace cli {
 
 void TextRow::Reset(const std::vector<std::string_view>& fields) { fields_ = fields; }
 
-long double TextRow::ReadNumber(int column) {
-  const std::string_view field = column >= 1 && static_cast<std::size_t>(column) <= fields_.size()
-                                     ? fields_[column - 1]
-                                     : std::string_view();
-  std::string_view text = sheet::Unquoted(field);
-  if (decimalComma_) {
-    number_.assign(text);
-    std::replace(number_.begin(), number_.end(), ',', '.');
-    text = number_;
+namespace {
+
+std::string_view FieldAt(const std::vector<std::string_view>& fields, int column) {
+  return column >= 1 && static_cast<std::size_t>(column) <= fields.size() ? fields[column - 1]
+                                                                          : std::string_view();
+}
+
+}  // namespace
+
+std::string_view TextRow::NumberText(std::string_view field) {
+  const std::string_view text = sheet::Unquoted(field);
+  const bool escapedQuotes = text.size() != field.size() && text.find("\"\"") != std::string_view::npos;
+  if (!decimalComma_ && !escapedQuotes) return text;
+  number_.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (escapedQuotes && c == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+    number_.push_back(decimalComma_ && c == ',' ? '.' : c);
   }
+  return number_;
+}
+
+long double TextRow::ReadNumber(int column) {
+  const std::string_view field = FieldAt(fields_, column);
   try {
-    return geodesy::ParseNumber(text);
+    return geodesy::ParseNumber(NumberText(field));
   } catch (const geodesy::NotANumber&) {
     throw BadField(column, field);
   }
 }
 
+double TextRow::ReadAngle(int column, sheet::Axis axis) {
+  const std::string_view field = FieldAt(fields_, column);
+  try {
+    return sheet::ReadAngle(NumberText(field), axis);
+  } catch (const geodesy::NotANumber&) {
+    throw BadField(column, field);
+  }
+}
+
+ZonedY TextRow::ReadZonedY(int column) {
+  const std::string_view field = FieldAt(fields_, column);
+  const std::string_view text = NumberText(field);
+  const std::optional<sheet::ZonedEasting> zoned = sheet::SplitZoneNumber(text);
+  if (!zoned) {
+    if (geodesy::IsNumberText(text))
+      throw BadField(column, field, "has no zone number from 1 to 60 in front of its six whole digits");
+    throw BadField(column, field);
+  }
+  return {zoned->zone, geodesy::ParseNumber(zoned->easting)};
+}
+
 void TextRow::WriteText(int column, std::string_view text) {
-  if (column < sheet::kFirstSheetColumn || column > sheet::kLastSheetColumn)
-    throw std::logic_error("TextRow::WriteText: column " + std::to_string(column));
+  if (column < 1) throw std::logic_error("TextRow::WriteText: column " + std::to_string(column));
+  if (written_.size() < static_cast<std::size_t>(column)) written_.resize(column);
   std::string& stored = written_[column - 1];
   stored.assign(text);
   if (decimalComma_) std::replace(stored.begin(), stored.end(), '.', ',');

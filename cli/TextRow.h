@@ -1,26 +1,36 @@
 // One line of delimited text seen as a row of the sheet: column c is field c.
 #pragma once
 
-#include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "geodesy/Faults.h"
+#include "sheet/AngleText.h"
 #include "sheet/Row.h"
-#include "sheet/SheetColumn.h"
 
 namespace cli {
 
 // A field that holds no number, with the column it stands in and its text as
-// it stands in the file.
+// it stands in the file, and what is wrong with it.
 class BadField : public geodesy::NotANumber {
  public:
-  BadField(int column, std::string_view text) : NotANumber(text), column_(column) {}
+  BadField(int column, std::string_view text,
+           std::string_view fault = "is not a valid floating point value")
+      : NotANumber(text), column_(column), fault_(fault) {}
   int column() const { return column_; }
+  const std::string& fault() const { return fault_; }
 
  private:
   int column_;
+  std::string fault_;
+};
+
+// A plane easting with the zone number taken from in front of it.
+struct ZonedY {
+  int zone;
+  long double easting;
 };
 
 class TextRow final : public sheet::Row {
@@ -33,19 +43,30 @@ class TextRow final : public sheet::Row {
 
   // A missing field reads as the empty text, which is no number.
   long double ReadNumber(int column) override;
-  // Columns of the sheet layout only; the row grows to reach the column.
+  // Decimal degrees or degrees, minutes and seconds (sheet::ReadAngle).
+  double ReadAngle(int column, sheet::Axis axis);
+  // A Y with the zone number in front (sheet::SplitZoneNumber).
+  ZonedY ReadZonedY(int column);
+  // The row grows to reach the column.
   void WriteText(int column, std::string_view text) override;
 
-  // Empties columns first..last of the sheet layout, growing the row to reach them.
+  // The number of fields, those written included.
+  std::size_t FieldCount() const { return fields_.size(); }
+
+  // Empties columns first..last, growing the row to reach them.
   void ClearColumns(int first, int last);
 
   // The fields joined by the delimiter.
   void AppendTo(std::string& out, char delimiter) const;
 
  private:
+  // The field's text inside its quotes, with "." as the decimal separator.
+  std::string_view NumberText(std::string_view field);
+
   bool decimalComma_;
   std::vector<std::string_view> fields_;
-  std::array<std::string, sheet::kLastSheetColumn> written_;
+  // Grown at the end only, so that the fields viewing it stay valid.
+  std::deque<std::string> written_;
   std::string number_;
 };
 

@@ -105,7 +105,16 @@ TEST(CliConversion, WritesTheTextsOfTheSheetRowConversions) {
           for (std::size_t i = 0; header && i < c.rows->front().size(); ++i)
             headerLine +=
                 (i > 0 ? std::string(1, layout.delimiter) : "") + "column " + std::to_string(i + 1);
-          if (header) headerLine += '\n';
+          // Rows of fewer than eight fields gain the sheet's columns, and the
+          // header their names.
+          std::string expectedHeader = headerLine;
+          const std::vector<std::string> added = {"B_SK42", "L_SK42", "H_SK42", "X", "Y"};
+          for (std::size_t column = c.rows->front().size() + 1; header && column <= 8; ++column)
+            expectedHeader += layout.delimiter + added[column - 4];
+          if (header) {
+            headerLine += '\n';
+            expectedHeader += '\n';
+          }
           cli::BatchOptions options;
           options.conversion = c.conversion;
           options.settings = DefaultSettings();
@@ -117,7 +126,8 @@ TEST(CliConversion, WritesTheTextsOfTheSheetRowConversions) {
           const BatchOutput out =
               RunInMemory(headerLine + Join(*c.rows, layout.delimiter, layout.decimalComma),
                           options, {5, 1, 64});
-          EXPECT_EQ(out.text, headerLine + Join(expected, layout.delimiter, layout.decimalComma));
+          EXPECT_EQ(out.text,
+                    expectedHeader + Join(expected, layout.delimiter, layout.decimalComma));
           EXPECT_TRUE(out.messages.empty());
           EXPECT_EQ(out.summary.rows, c.rows->size());
           EXPECT_EQ(out.summary.badRows, 0u);
