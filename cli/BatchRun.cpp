@@ -10,68 +10,21 @@
 #include <thread>
 #include <vector>
 
+#include "cli/LineBlocks.h"
 #include "sheet/DelimitedText.h"
 
 namespace cli {
 
 namespace {
 
-// Blocks of this size keep every thread busy without holding much input.
-constexpr std::size_t kBlockBytes = 64 * 1024;
-// A longer line is taken for input that is not lines of text.
-constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Block {
-  std::string input;
-  std::uint64_t firstLine = 0;
+  LineBlock lines;
   std::string output;
   std::string messages;
   BlockResult result;
   bool done = false;
-};
-
-struct LineTooLong {};
-
-std::string TooLong(std::uint64_t line) {
-  return "line " + std::to_string(line) + ": longer than " + std::to_string(kMaxLineBytes) +
-         " bytes; the input is not lines of text";
-}
-
-// Cuts the input into blocks of whole lines.
-class BlockReader {
- public:
-  explicit BlockReader(ByteSource& source) : source_(source) {}
-
-  // The next block of about kBlockBytes; false at the end of the input.
-  bool Next(std::string& block) {
-    block.swap(carry_);
-    carry_.clear();
-    std::size_t searched = 0;
-    for (;;) {
-      if (block.size() >= kBlockBytes || atEnd_) {
-        const std::size_t newline = block.rfind('\n');
-        if (newline != std::string::npos && newline >= searched) {
-          carry_.assign(block, newline + 1);
-          block.resize(newline + 1);
-          return true;
-        }
-        if (atEnd_) return !block.empty();
-        searched = block.size();
-        if (block.size() > kMaxLineBytes) throw LineTooLong{};
-      }
-      const std::size_t old = block.size();
-      block.resize(old + kBlockBytes);
-      const std::size_t n = source_.Read(block.data() + old, kBlockBytes);
-      block.resize(old + n);
-      if (n == 0) atEnd_ = true;
-    }
-  }
-
- private:
-  ByteSource& source_;
-  std::string carry_;
-  bool atEnd_ = false;
 };
 
 // Converts blocks on worker threads, each with its own converter.
@@ -117,8 +70,8 @@ class Workers {
       Block* block = queue_.front();
       queue_.pop_front();
       lock.unlock();
-      block->result =
-          converter.Convert(block->input, block->firstLine, block->output, block->messages);
+      block->result = converter.Convert(block->lines.text, block->lines.firstLine, block->output,
+                                        block->messages);
       lock.lock();
       block->done = true;
       finished_.notify_all();
@@ -133,19 +86,16 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
-// The first line that is not empty, and its number counted from 1.
-std::pair<std::string_view, std::uint64_t> FirstLine(std::string_view text) {
-  for (std::uint64_t number = 1;; ++number) {
-    const std::size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() || newline == std::string_view::npos) return {line, number};
-    text.remove_prefix(newline + 1);
+// The length of the empty lines at the start of text.
+std::size_t EmptyLinesAtStart(std::string_view text, std::uint64_t& lines) {
+  std::size_t end = 0;
+  for (;;) {
+    std::size_t next = end;
+    if (next < text.size() && text[next] == '\r') ++next;
+    if (next >= text.size() || text[next] != '\n') return end;
+    end = next + 1;
+    ++lines;
   }
-}
-
-std::uint64_t LinesIn(std::string_view text) {
-  return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 void ReportMessages(std::string_view messages, BatchObserver& observer) {
@@ -162,71 +112,75 @@ void ReportMessages(std::string_view messages, BatchObserver& observer) {
 BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& options,
                       BatchObserver& observer) {
   BatchSummary summary;
-  BlockReader reader(input);
-  std::string first;
-  try {
-    if (!reader.Next(first)) return summary;
-  } catch (const LineTooLong&) {
-    observer.Message(TooLong(1));
-    summary.stopped = true;
+  LineBlocks reader(input);
+  const auto stop = [&] {
+    if (!reader.Fault().empty()) {
+      observer.Message(reader.Fault());
+      summary.stopped = true;
+    }
     return summary;
-  }
+  };
 
+  // Empty lines before the header and before the first row go out as they are.
+  LineBlock first;
   std::uint64_t bytesDone = 0;
-  if (first.starts_with(kByteOrderMark)) {
-    output.Write(kByteOrderMark);
-    first.erase(0, kByteOrderMark.size());
-    bytesDone += kByteOrderMark.size();
-  }
-  LineFormat format;
-  format.delimiter = options.delimiter.value_or(sheet::GuessDelimiter(first));
-  format.decimalComma = options.decimalComma;
+  bool start = true;
+  const auto passEmptyLines = [&] {
+    for (;;) {
+      if (first.text.empty()) {
+        if (!reader.Next(first)) return false;
+        if (start && first.text.starts_with(kByteOrderMark)) {
+          output.Write(kByteOrderMark);
+          first.text.erase(0, kByteOrderMark.size());
+          bytesDone += kByteOrderMark.size();
+        }
+        start = false;
+      }
+      std::uint64_t empty = 0;
+      const std::size_t end = EmptyLinesAtStart(first.text, empty);
+      output.Write(std::string_view(first.text).substr(0, end));
+      first.text.erase(0, end);
+      first.firstLine += empty;
+      first.lines -= empty;
+      bytesDone += end;
+      if (!first.text.empty()) return true;
+    }
+  };
+  if (!passEmptyLines()) return stop();
 
-  std::uint64_t nextLine = 1;
+  LineFormat format;
+  format.delimiter = options.delimiter.value_or(sheet::GuessDelimiter(first.text));
+  format.decimalComma = options.decimalComma;
   std::string header;
   std::vector<std::string_view> headerFields;
   if (options.header) {
-    const std::size_t end = std::min(first.find('\n'), first.size() - 1) + 1;
-    const std::string_view line = std::string_view(first).substr(0, end);
-    const std::string_view ending = line.ends_with("\r\n") ? "\r\n" : line.ends_with('\n') ? "\n" : "";
+    const std::size_t end = std::min(first.text.find('\n'), first.text.size() - 1) + 1;
+    const std::string_view line = std::string_view(first.text).substr(0, end);
+    const std::string_view ending = line.ends_with("\r\n") ? "\r\n"
+                                    : line.ends_with('\n') ? "\n"
+                                                           : "";
     header.assign(line.substr(0, line.size() - ending.size()));
     output.Write(
         HeaderWithAddedNames(header, format.delimiter, options.conversion, options.direction));
     output.Write(ending);
     sheet::SplitFields(header, format.delimiter, headerFields);
-    first.erase(0, end);
+    first.text.erase(0, end);
+    ++first.firstLine;
+    --first.lines;
     bytesDone += end;
-    nextLine = 2;
+    if (!passEmptyLines()) return stop();
+  } else {
+    format.headerHintLine = first.firstLine;
   }
-  // Rows gain columns when converted, so a header may well have fewer; the
-  // first row sets the count. Empty lines before it go out as they are.
-  for (;;) {
-    const std::size_t blank = first.find_first_not_of("\r\n");
-    const std::size_t end =
-        blank == std::string::npos ? first.size() : first.rfind('\n', blank) + 1;
-    if (end > 0) {
-      output.Write(std::string_view(first).substr(0, end));
-      nextLine += LinesIn(std::string_view(first).substr(0, end));
-      bytesDone += end;
-      first.erase(0, end);
-    }
-    if (!first.empty()) break;
-    try {
-      if (!reader.Next(first)) return summary;
-    } catch (const LineTooLong&) {
-      observer.Message(TooLong(nextLine));
-      summary.stopped = true;
-      return summary;
-    }
-  }
+
+  // Columns chosen by number must lie within the first row.
   std::vector<std::string_view> fields;
-  sheet::SplitFields(FirstLine(first).first, format.delimiter, fields);
-  format.fieldCount = fields.size();
-  format.fieldCountLine = nextLine;
+  sheet::SplitFields(std::string_view(first.text).substr(0, first.text.find('\n')),
+                     format.delimiter, fields);
   RowLayout layout;
   try {
     layout = ResolveLayout(options.conversion, options.direction,
-                           options.header ? &headerFields : nullptr, format.fieldCount);
+                           options.header ? &headerFields : nullptr, fields.size());
   } catch (const LayoutError& e) {
     observer.Message(e.what());
     summary.stopped = true;
@@ -247,7 +201,6 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   const std::size_t maxInFlight = threads > 1 ? 2 * threads + 2 : 1;
   bool firstPending = true;
   bool moreInput = true;
-  std::string fatal;  // input that cannot be read as text, reported after the blocks before it
 
   for (;;) {
     while (moreInput && inFlight.size() < maxInFlight) {
@@ -259,42 +212,24 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
         spare.pop_back();
       }
       if (firstPending) {
-        block->input.swap(first);
+        std::swap(block->lines, first);
         firstPending = false;
-        if (block->input.empty()) {
+        if (block->lines.text.empty()) {
           spare.push_back(std::move(block));
           continue;
         }
-      } else {
-        try {
-          if (!reader.Next(block->input)) {
-            moreInput = false;
-            break;
-          }
-        } catch (const LineTooLong&) {
-          fatal = TooLong(nextLine);
-          moreInput = false;
-          break;
-        }
-      }
-      if (const void* nul = std::memchr(block->input.data(), '\0', block->input.size())) {
-        const std::size_t at = static_cast<const char*>(nul) - block->input.data();
-        const std::size_t lineStart = block->input.rfind('\n', at);
-        block->input.resize(lineStart == std::string::npos ? 0 : lineStart + 1);
-        fatal = "line " + std::to_string(nextLine + LinesIn(block->input)) +
-                ": holds a NUL byte; the input is not text";
+      } else if (!reader.Next(block->lines)) {
         moreInput = false;
+        break;
       }
-      block->firstLine = nextLine;
-      nextLine += LinesIn(block->input);
       block->output.clear();
       block->messages.clear();
       block->done = false;
       if (workers) {
         workers->Submit(block.get());
       } else {
-        block->result =
-            inlineConverter.Convert(block->input, block->firstLine, block->output, block->messages);
+        block->result = inlineConverter.Convert(block->lines.text, block->lines.firstLine,
+                                                block->output, block->messages);
         block->done = true;
       }
       inFlight.push_back(std::move(block));
@@ -309,7 +244,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     summary.rows += block->result.rows;
     summary.badRows += block->result.badRows;
     summary.decimalCommaSeen = summary.decimalCommaSeen || block->result.decimalCommaSeen;
-    bytesDone += block->input.size();
+    bytesDone += block->lines.text.size();
     observer.Progress(summary.rows, bytesDone);
     if (block->result.stopped) {
       summary.stopped = true;
@@ -317,12 +252,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     }
     spare.push_back(std::move(block));
   }
-
-  if (!fatal.empty()) {
-    observer.Message(fatal);
-    summary.stopped = true;
-  }
-  return summary;
+  return stop();
 }
 
 }  // namespace cli

@@ -44,12 +44,41 @@ std::string Fields(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
 
+// "columns 1 to 3", or "columns 1, 3 and 5" when they are not in one run.
+std::string ColumnList(std::vector<int> columns) {
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  if (columns.size() == 1) return "column " + std::to_string(columns.front());
+  if (columns.back() - columns.front() + 1 == static_cast<int>(columns.size()))
+    return "columns " + std::to_string(columns.front()) + " to " + std::to_string(columns.back());
+  std::string list = "columns ";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) list += i + 1 == columns.size() ? " and " : ", ";
+    list += std::to_string(columns[i]);
+  }
+  return list;
+}
+
 // Whether the text is a number once its commas are taken for decimal separators.
 bool ReadsWithDecimalComma(std::string_view field) {
   std::string text(sheet::Unquoted(field));
   if (text.find(',') == std::string::npos) return false;
   std::replace(text.begin(), text.end(), ',', '.');
   return geodesy::IsNumberText(text);
+}
+
+// Text without a single number, whichever of ',', ';' and tab delimits it:
+// with the wrong delimiter a row of numbers is still no header.
+bool LooksLikeAHeader(std::string_view line) {
+  if (Printable(line) != line) return false;
+  std::string field;
+  for (std::size_t start = 0; start <= line.size();) {
+    const std::size_t end = std::min(line.find_first_of(",;\t", start), line.size());
+    field.assign(sheet::Unquoted(line.substr(start, end - start)));
+    if (geodesy::IsNumberText(field)) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -83,15 +112,16 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
     return LineOutcome::Unreadable;
   }
   row_.Reset(fields_);
-  if (fields_.size() != format_.fieldCount) {
-    message = where() + ": " + Fields(fields_.size()) + " where line " +
-              std::to_string(format_.fieldCountLine) + " has " + std::to_string(format_.fieldCount);
-    return LineOutcome::Bad;
-  }
   try {
     ConvertRow(row_, conversion_, direction_, layout_, settings_);
     return LineOutcome::Converted;
   } catch (const BadField& e) {
+    if (static_cast<std::size_t>(e.column()) > fields_.size()) {
+      message = where() + ": " + Fields(fields_.size()) + "; " +
+                std::string(sheet::ColumnsOf(conversion_).name) + " reads " +
+                ColumnList(layout_.inputs);
+      return LineOutcome::Bad;
+    }
     decimalCommaSeen_ =
         decimalCommaSeen_ || (!format_.decimalComma && ReadsWithDecimalComma(e.text()));
     message = where() + ", column " + std::to_string(e.column()) + ": '" + Printable(e.text()) +
@@ -129,6 +159,8 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
     }
     ++result.rows;
     const LineOutcome outcome = ConvertLine(line, number, message);
+    if (outcome == LineOutcome::Bad && number == format_.headerHintLine && LooksLikeAHeader(line))
+      message += " (if line " + std::to_string(number) + " is a header, use --header)";
     if (outcome != LineOutcome::Converted) {
       ++result.badRows;
       messages += message;

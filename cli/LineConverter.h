@@ -18,10 +18,9 @@ using Conversion = sheet::Command;
 struct LineFormat {
   char delimiter = ',';
   bool decimalComma = false;
-  // Every row must have the field count of the first row that is not empty,
-  // line number fieldCountLine.
-  std::size_t fieldCount = 0;
-  std::uint64_t fieldCountLine = 1;
+  // A bad row on this line holding no number at all is likely a header, and
+  // its message says so; 0 for none.
+  std::uint64_t headerHintLine = 0;
 };
 
 struct BlockResult {

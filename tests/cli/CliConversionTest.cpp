@@ -203,6 +203,55 @@ TEST(CliConversion, PassesEmptyLinesThrough) {
   EXPECT_TRUE(out.messages.empty());
 }
 
+cli::BatchOptions WgsOptions() {
+  cli::BatchOptions options;
+  options.settings = DefaultSettings();
+  return options;
+}
+
+TEST(CliConversion, FieldsAfterTheColumnsReadPassThrough) {
+  const Table rows = {{"55.1", "37.6", "150"},
+                      {"55.1", "37.6", "150", "", "", "", "", "", "note"},
+                      {"55.1", "37.6", "150", "1"}};
+  const BatchOutput out = RunInMemory(Join(rows, ',', false), WgsOptions());
+  EXPECT_EQ(out.text, Join(ConvertedBySheet(rows, cli::Conversion::WgsToSk42), ',', false));
+  EXPECT_TRUE(out.messages.empty());
+}
+
+TEST(CliConversion, TheHeaderIsTheFirstLineThatIsNotEmpty) {
+  cli::BatchOptions options = WgsOptions();
+  options.header = true;
+  const std::string converted =
+      Join(ConvertedBySheet({{"55.1", "37.6", "150"}}, cli::Conversion::WgsToSk42), ';', false);
+  const BatchOutput out = RunInMemory("\r\n\nB;L;H\n55.1;37.6;150\n", options);
+  EXPECT_EQ(out.text, "\r\n\nB;L;H;B_SK42;L_SK42;H_SK42;X;Y\n" + converted);
+  EXPECT_TRUE(out.messages.empty());
+  EXPECT_EQ(out.summary.rows, 1u);
+}
+
+TEST(CliConversion, LinesUpToTheLengthLimitAreRows) {
+  // Blanks after a number are part of its text.
+  const std::string row = "55.1,37.6,150";
+  const std::string longest = row + std::string(1048576 - row.size(), ' ');
+  std::string results =
+      Join(ConvertedBySheet({{"55.1", "37.6", "150"}}, cli::Conversion::WgsToSk42), ',', false);
+  results = results.substr(row.size(), results.size() - row.size() - 1);
+  const struct {
+    std::string input, output;
+  } cases[] = {
+      {longest + "\n" + longest + "\n", longest + results + "\n" + longest + results + "\n"},
+      {longest + "\r\n" + longest + "\r\n",
+       longest + results + "\r\n" + longest + results + "\r\n"},
+      {longest + "\n" + longest, longest + results + "\n" + longest + results + "\n"},
+  };
+  for (const auto& c : cases) {
+    const BatchOutput out = RunInMemory(c.input, WgsOptions(), {4096});
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_TRUE(out.text == c.output);  // not printed: two megabytes
+    EXPECT_EQ(out.summary.rows, 2u);
+  }
+}
+
 TEST(CliConversion, EmptyInputGivesEmptyOutput) {
   for (const std::string input : {"", "\xEF\xBB\xBF"}) {
     const BatchOutput out = RunInMemory(input, PlaneOptions());

@@ -36,22 +36,23 @@ const BadInput kBadInputs[] = {
      "line 1, column 2: ' 37 .6' is not a valid floating point value\n"},
     {"empty_value", kWgs, kGood + "55.1,,150\n",
      "line 2, column 2: '' is not a valid floating point value\n"},
-    {"missing_column", kWgs, "55.1,37.6\n55.1,37.6\n",
-     "line 1, column 3: '' is not a valid floating point value\n"},
+    {"row_too_short", kWgs, "55.1,37.6\n55.1,37.6\n",
+     "line 1: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
+    {"plane_row_too_short", "plane-to-wgs --axial-meridian 63", ",,,,,6,6113203.45\n",
+     "line 1: 7 fields; plane-to-wgs reads columns 6 to 8\n"},
     {"missing_height_of_plane_row", "plane-to-wgs --axial-meridian 63",
      ",,,,,,6113203.45,416872.61\n", "line 1, column 6: '' is not a valid floating point value\n"},
-    {"wrong_field_count", kWgs, kGood + kGood + "55.1,37.6,150,1\n",
-     "line 3: 4 fields where line 1 has 3\n"},
-    {"field_count_of_the_first_line_that_is_not_empty", kWgs, "\n\n55.1,37.6,150\n55.1\n",
-     "line 4: 1 field where line 3 has 3\n"},
-    {"field_count_of_the_first_row_after_the_header", kWgs + "--header",
-     "B,L\n" + kGood + "55.1,37.6\n", "line 3: 2 fields where line 2 has 3\n"},
+    {"row_too_short_after_empty_lines", kWgs, "\n\n55.1,37.6,150\n55.1\n",
+     "line 4: 1 field; wgs-to-sk42 reads columns 1 to 3\n"},
+    {"row_too_short_after_the_header", kWgs + "--header", "B,L\n" + kGood + "55.1,37.6\n",
+     "line 3: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"no_decimal_comma_hint_for_a_wrong_delimiter", kWgs + "--delimiter tab", kGood,
      "line 1, column 1: '55.1,37.6,150' is not a valid floating point value\n"},
     {"long_header_then_empty_lines", kWgs + "--header",
      std::string(100000, 'h') + "\n" + std::string(70000, '\n') + kGood + "55.1,37.6\n",
-     "line 70003: 2 fields where line 70002 has 3\n"},
-    {"truncated_last_line", kWgs, kGood + "55.2,37.", "line 2: 2 fields where line 1 has 3\n"},
+     "line 70003: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
+    {"truncated_last_line", kWgs, kGood + "55.2,37.",
+     "line 2: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"header_counts_as_line_1", kWgs + "--header", "B,L,H\n" + kGood + "55.1,x,1\n",
      "line 3, column 2: 'x' is not a valid floating point value\n"},
     {"binary_with_nul", kWgs,
@@ -70,6 +71,18 @@ const BadInput kBadInputs[] = {
     {"value_beyond_double", kWgs, "55.1,37.6,1e400\n", "line 1: Floating point overflow\n"},
     {"line_without_end", kWgs, std::string(3 << 20, '5'),
      "line 1: longer than 1048576 bytes; the input is not lines of text\n"},
+    {"line_one_byte_too_long", kWgs, kGood + "55.1,37.6," + std::string(1048567, '1') + "\r\n",
+     "line 2: longer than 1048576 bytes; the input is not lines of text\n"},
+    {"header_without_the_option", kWgs, "B,L,H\n" + kGood,
+     "line 1, column 1: 'B' is not a valid floating point value"
+     " (if line 1 is a header, use --header)\n"},
+    {"short_header_after_empty_lines", kWgs, "\r\n\"B\";L\n" + kGood,
+     "line 2, column 1: '\"B\"' is not a valid floating point value"
+     " (if line 2 is a header, use --header)\n"},
+    {"no_header_hint_for_a_line_with_a_number", kWgs, "B,L,150\n",
+     "line 1, column 1: 'B' is not a valid floating point value\n"},
+    {"no_header_hint_after_the_first_line", kWgs, kGood + "B,L,H\n",
+     "line 2, column 1: 'B' is not a valid floating point value\n"},
 };
 
 TEST(CliErrors, BadInputStopsWithOneMessageAndKeepsTheOutputFile) {
@@ -100,7 +113,7 @@ TEST(CliErrors, KeepGoingReportsEachBadRowAndLeavesItsOutputColumnsEmpty) {
                                  kGood + "x,1,1,a,b,c,d,e,keep\n" + kGood + "55.1,,1\n\"open\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
-            "line 2: 9 fields where line 1 has 3\n"
+            "line 2, column 1: 'x' is not a valid floating point value\n"
             "line 4, column 2: '' is not a valid floating point value\n"
             "line 5: a quoted field is not closed on its line\n"
             "3 of 5 rows could not be converted\n");
