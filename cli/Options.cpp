@@ -228,7 +228,8 @@ spreadsheet commands of Perevod. Columns, counted from 1:
   1-3 WGS-84 B, L (decimal degrees), H (m)   4-6 SK-42 B, L (decimal degrees), H (m)
   7   plane X (northing, m)                  8   plane Y (easting incl. 500000, m)
   wgs-to-sk42   reads 1-3, writes 4-8        plane-to-wgs  reads 6-8, writes 1-5
-Missing output columns are added; columns after 8 pass through unchanged.
+Missing output columns are added; fields after column 8 pass through unchanged,
+so rows may differ in length. A row too short for the columns read is an error.
 
 Options:
   --axial-meridian DEG  axial meridian of the zone in degrees (required; 63 for zone 11)
@@ -237,19 +238,21 @@ Options:
   --sk42-to-pz dX,dY,dZ,wx,wy,wz,m   elements SK-42 -> PZ-90
                         (default 25,-141,-80,0.0,-0.35,-0.66,0.00e-6)
   -i, --input FILE      read FILE instead of standard input
-  -o, --output FILE     write FILE instead of standard output; it is replaced only
-                        when the run succeeds
-  --delimiter D         ',', ';' or 'tab' (default: guessed from the first line)
-  --header              pass the first line through unconverted
+  -o, --output FILE     write FILE instead of standard output; it appears only
+                        when the run succeeds (a read-only FILE is refused)
+  --delimiter D         ',', ';' or 'tab' (default: a tab if the first line has
+                        one, else ';' if it has one, else ',')
+  --header              pass the first line that is not empty through unconverted
   --russian-csv         ';' between fields and ',' as decimal separator, as Russian
                         office suites write CSV (read and written)
   --keep-going          report each bad row, leave its output columns empty and go on
   --threads N           convert on N threads (default: all cores)
   -h, --help            show this help;  --version  show the version
 
-Numbers use '.' as decimal separator (',' with --russian-csv). A bad value stops
-the run with a message naming its line and column. Exit status: 0 success,
-1 bad input or failed I/O (also when --keep-going went past bad rows), 2 usage error.
+Numbers use '.' as decimal separator (',' with --russian-csv). A line may hold
+up to 1048576 bytes. A bad value stops the run with a message naming its line
+and column. Exit status: 0 success, 1 bad input or failed I/O (also when
+--keep-going went past bad rows), 2 usage error.
 Example: perevod-cli wgs-to-sk42 --axial-meridian 63 -i points.csv -o result.csv
 )";
 }
