@@ -68,7 +68,8 @@ FloatingPointDivisionByZero = _core.FloatingPointDivisionByZero
 
 _ERROR_DOCS = {
     Error: "Base of the errors of the core; a ValueError. For a failing array element "
-           "``index`` is its index (an int, a tuple for arrays of several dimensions).",
+           "``index`` is its index (an int, a tuple for arrays of several dimensions) and "
+           "``core_message`` the core's message without it.",
     NotANumber: "A text that is not a number: \"'%s' is not a valid floating point value\". "
                 "``text`` is the text, ``argument`` the argument that held it.",
     FloatingPointOverflow: "A result beyond the double range: \"Floating point overflow\".",
@@ -81,6 +82,7 @@ for _cls, _doc in _ERROR_DOCS.items():
     _cls.__module__ = __name__
     _cls.__doc__ = _doc
     _cls.index = None
+    _cls.core_message = None
 NotANumber.text = None
 NotANumber.argument = None
 

@@ -118,6 +118,7 @@ def raise_fault(fault, shape):
         where = f"index {index}" + (f", {argument}" if argument else "") + ": "
     error = getattr(_core, kind)(where + message)
     error.index = index
+    error.core_message = message
     if kind == "NotANumber":
         error.text = text
         error.argument = argument or None

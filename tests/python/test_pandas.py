@@ -1,0 +1,104 @@
+"""perevod.pandas.convert: the added columns, named as perevod-cli names them,
+hold what the array functions give for the same rows."""
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import perevod
+import perevod.pandas
+from conftest import OTHER_PZ_TO_WGS, OTHER_SK42_TO_PZ, assert_same_bits
+
+
+@pytest.fixture
+def frame(points):
+    b, l, h = (a[:5000] for a in points["geodetic"])
+    x, y = (a[:5000] for a in points["plane"])
+    return pd.DataFrame({"B": b, "L": l, "H": h, "X": x, "Y": y, "name": "p"},
+                        index=pd.RangeIndex(100, 5100))
+
+
+def expected(command, df, meridian, **elements):
+    b, l, h, x, y = (df[c].to_numpy() for c in "BLHXY")
+    if command in ("wgs-to-sk42", "wgs-to-plane"):
+        sk = perevod.wgs84_to_sk42(b, l, h, **elements)
+        plane = perevod.sk42_to_plane(sk[0], sk[1], meridian)
+        return (*sk, *plane) if command == "wgs-to-sk42" else plane
+    if command == "plane-to-wgs":
+        sk = perevod.plane_to_sk42(x, y, meridian)
+        return (*sk, *perevod.sk42_to_wgs84(*sk, h, **elements))
+    if command == "sk42-to-wgs":
+        return perevod.sk42_to_wgs84(b, l, h, **elements)
+    if command == "sk42-to-plane":
+        return perevod.sk42_to_plane(b, l, meridian)
+    return perevod.plane_to_sk42(x, y, meridian)
+
+
+ADDED = {
+    "wgs-to-sk42": ["B_SK42", "L_SK42", "H_SK42", "X_", "Y_"],
+    "plane-to-wgs": ["B_SK42", "L_SK42", "B_WGS84", "L_WGS84", "H_WGS84"],
+    "sk42-to-wgs": ["B_WGS84", "L_WGS84", "H_WGS84"],
+    "sk42-to-plane": ["X_", "Y_"],
+    "plane-to-sk42": ["B_SK42", "L_SK42"],
+    "wgs-to-plane": ["X_", "Y_"],
+}
+DATUM = {"wgs-to-sk42", "plane-to-wgs", "sk42-to-wgs", "wgs-to-plane"}
+PLANE = set(ADDED) - {"sk42-to-wgs"}
+
+
+@pytest.mark.parametrize("command", ADDED)
+def test_each_command_adds_its_columns(frame, command):
+    # X and Y are inputs of some commands and outputs of others: renamed here.
+    df = frame.rename(columns={"X": "x", "Y": "y"})
+    reads = {"plane-to-wgs": ("x", "y", "H"), "plane-to-sk42": ("x", "y")}.get(command)
+    kwargs = {"axial_meridian": "63.5"} if command in PLANE else {}
+    if command in DATUM:
+        kwargs.update(pz_to_wgs=OTHER_PZ_TO_WGS, sk42_to_pz=OTHER_SK42_TO_PZ)
+    names = [n.rstrip("_") for n in ADDED[command]]
+    assert list(perevod.pandas.added_columns(command)) == names
+
+    out = perevod.pandas.convert(df, command, columns=reads, **kwargs)
+    assert list(out.columns) == list(df.columns) + names
+    assert out.index.equals(df.index)
+    pd.testing.assert_frame_equal(out[df.columns], df)
+    wanted = expected(command, frame, "63.5",
+                      **{k: v for k, v in kwargs.items() if k != "axial_meridian"})
+    for name, w in zip(names, wanted):
+        assert out[name].dtype == np.float64
+        assert_same_bits(out[name].to_numpy(), w)
+
+
+def test_a_failing_row_is_named_by_its_label_or_gets_nan_in_every_added_column(frame):
+    df = frame[["B", "L", "H"]].copy()
+    df.loc[103, "L"] = 1e300  # the datum shift goes through, the plane fails
+    with pytest.raises(perevod.InvalidFloatingPointOperation,
+                       match=r"^row 103: Invalid floating point operation$") as raised:
+        perevod.pandas.convert(df, "wgs-to-sk42", axial_meridian=63)
+    assert raised.value.index == 103
+    out = perevod.pandas.convert(df, "wgs-to-sk42", axial_meridian=63, errors="nan")
+    added = list(perevod.pandas.added_columns("wgs-to-sk42"))
+    assert out.loc[103, added].isna().all()
+    assert not out.drop(index=103)[added].isna().any().any()
+
+
+@pytest.mark.parametrize("kwargs, error, message", [
+    ({"command": "wgs-to-utm"}, ValueError, "unknown command 'wgs-to-utm'"),
+    ({"command": "wgs-to-sk42"}, ValueError, "needs axial_meridian"),
+    ({"command": "sk42-to-wgs", "axial_meridian": 63}, ValueError, "takes no axial_meridian"),
+    ({"command": "sk42-to-plane", "axial_meridian": 63, "sk42_to_pz": (0,) * 7}, ValueError,
+     "takes no element sets"),
+    ({"command": "sk42-to-plane", "axial_meridian": 63, "columns": ("B",)}, ValueError,
+     "reads 2 columns"),
+    ({"command": "sk42-to-plane", "axial_meridian": 63, "columns": ("B", "Lon")}, KeyError,
+     "no column 'Lon'"),
+    ({"command": "sk42-to-plane", "axial_meridian": 63, "columns": ("B", "name")}, TypeError,
+     "column 'name': numbers are expected"),
+    ({"command": "sk42-to-wgs", "columns": ("B", "L", "B_WGS84")}, ValueError,
+     "already has the column 'B_WGS84'"),
+])
+def test_bad_arguments_are_refused_by_name(kwargs, error, message):
+    df = pd.DataFrame({"B": [55.0], "L": [61.0], "H": [0.0], "name": ["p"]})
+    if "B_WGS84" in kwargs.get("columns", ()):
+        df["B_WGS84"] = 1.0
+    with pytest.raises(error, match=message):
+        perevod.pandas.convert(df, **kwargs)
