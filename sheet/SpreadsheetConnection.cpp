@@ -21,7 +21,9 @@ long double SpreadsheetConnection::ReadCellNumber(std::int32_t row, std::int32_t
   const CellValue cell = Connected().ReadCell(row, column);
   switch (cell.kind) {
     case CellValue::Kind::Number:
-      return cell.number;
+      // The digits the automation layer's text of a number has, read as any
+      // typed text is, so that a number gives the same result in every sheet.
+      return geodesy::ParseNumber(geodesy::FormatGeneral(cell.number));
     case CellValue::Kind::Text:
       return geodesy::ParseNumber(cell.text);
     case CellValue::Kind::Empty:

@@ -35,8 +35,9 @@ class SpreadsheetConnection {
   // The number of rows of the current selection.
   std::int32_t SelectedRowCount();
 
-  // The cell of the active sheet as a number: a number cell exactly, a text
-  // cell through ParseNumber, an empty cell fails as the empty text does.
+  // The cell of the active sheet as a number: a number cell as the text of
+  // its value with 15 significant digits (the general format), a text cell as
+  // it is, each read by ParseNumber; an empty cell fails as the empty text does.
   long double ReadCellNumber(std::int32_t row, std::int32_t column);
 
   void WriteCellText(std::int32_t row, std::int32_t column, std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -125,19 +126,33 @@ TEST_F(Batch, WgsRowAgreesWithTheWindowsCommands) {
   EXPECT_EQ(geodesy::FormatFixed(ParseNumber(sheet_->Text(1, Sk42H)), 8, 4), "215.9003");
 }
 
-TEST_F(Batch, NumberCellsAreReadExactly) {
-  // Fifteen digits of text do not hold these doubles; a number cell must give them whole.
-  const double b = 55.13593113333333, l = 61.69532317222222;
-  sheet_->SetNumber(1, WgsB, b);
-  sheet_->SetNumber(1, WgsL, l);
-  sheet_->SetNumber(1, WgsH, 193.944);
-  sheet_->SetText(2, WgsB, geodesy::FormatGeneral(b));
-  sheet_->SetText(2, WgsL, geodesy::FormatGeneral(l));
-  sheet_->SetText(2, WgsH, "193.944");
-  sheet_->selectedRows = 1;
-  Run(sheet::ConvertWgsToSk42Row);
-  EXPECT_EQ(connection_.ReadCellNumber(1, WgsB), static_cast<long double>(b));
-  EXPECT_NE(connection_.ReadCellNumber(2, WgsB), static_cast<long double>(b));
+TEST_F(Batch, NumberCellsAreReadAsTheirFifteenDigits) {
+  // A number cell gives what the same number typed as text gives, also where
+  // its double holds more than 15 digits or the extended reading of the
+  // digits differs from the double (X and Y stay extended in the series).
+  struct Case {
+    sheet::RowConversion convert;
+    std::array<int, 3> columns;
+    std::array<const char*, 3> digits;
+    int firstWritten, lastWritten;
+  };
+  const Case cases[] = {
+      {sheet::ConvertWgsToSk42Row, {WgsB, WgsL, WgsH}, {"55.1359311333333", "61.6953231722222", "193.944"}, Sk42B, PlaneY},
+      {sheet::ConvertPlaneToWgsRow, {Sk42H, PlaneX, PlaneY}, {"2368", "-4382850.4", "554371.99"}, WgsB, Sk42L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digits[1]);
+    for (int i = 0; i < 3; ++i) {
+      const double value = std::strtod(c.digits[i], nullptr) * (i == 1 ? 1 + 1e-16 : 1);
+      sheet_->SetNumber(1, c.columns[i], value);
+      sheet_->SetText(2, c.columns[i], c.digits[i]);
+    }
+    sheet_->selectedRows = 2;
+    Run(c.convert);
+    for (int column = c.firstWritten; column <= c.lastWritten; ++column)
+      EXPECT_EQ(sheet_->Text(1, column), sheet_->Text(2, column)) << "column " << column;
+  }
+  EXPECT_EQ(sheet_->Text(1, Sk42B), "-39.5771651542682");
 }
 
 TEST_F(Batch, RoundTripComesBackWithinTheStatedBounds) {
@@ -406,7 +421,7 @@ TEST(Connection, CellKindsReadAsNumbers) {
   fake->SetText(1, WgsL, "  12.5 ");
   fake->SetText(1, WgsH, "\t12.5");
   sheet::SpreadsheetConnection connection(std::move(fake));
-  EXPECT_EQ(connection.ReadCellNumber(1, 1), static_cast<long double>(-0.1));
+  EXPECT_EQ(connection.ReadCellNumber(1, 1), ParseNumber("-0.1"));
   EXPECT_EQ(connection.ReadCellNumber(1, 2), 12.5L);
   EXPECT_THROW(
       {
