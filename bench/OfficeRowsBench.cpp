@@ -1,11 +1,13 @@
-// "WGS->sk42" over 1,000 rows of a headless LibreOffice Calc: bridge messages
-// per row and rows per second.
+// Both batch commands over 100,000 rows of a headless LibreOffice Calc: rows
+// per second and bridge messages per row. The rows are filled at once, as a
+// pasted or opened survey would be.
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
@@ -16,14 +18,39 @@
 #include "sheet/BatchFrame.h"
 #include "sheet/FixedRowSettings.h"
 #include "sheet/RowConversions.h"
-#include "sheet/SheetColumn.h"
 #include "sheet/SpreadsheetConnection.h"
 
 namespace {
 
 namespace uno = css::uno;
 
-constexpr int kRows = 1000;
+constexpr int kRows = 100'000;
+
+// WGS-84 points over the Urals, typed as numbers.
+void FillWgsPoints(const uno::Reference<css::sheet::XSpreadsheet>& sheet) {
+  uno::Sequence<uno::Sequence<uno::Any>> rows(kRows);
+  for (int r = 0; r < kRows; ++r) {
+    uno::Sequence<uno::Any> row(3);
+    row.getArray()[0] <<= 52.0 + r * 7.3e-5;
+    row.getArray()[1] <<= 60.0 + (r % 1000) * 6.1e-3;
+    row.getArray()[2] <<= 100.0 + (r % 500) * 0.37;
+    rows.getArray()[r] = row;
+  }
+  uno::Reference<css::sheet::XCellRangeData>(sheet->getCellRangeByPosition(0, 0, 2, kRows - 1),
+                                             uno::UNO_QUERY_THROW)
+      ->setDataArray(rows);
+}
+
+void Measure(const char* name, sheet::SpreadsheetConnection& connection,
+             platform::libreoffice::CalcApplication& app, sheet::RowConversion convert, sheet::RowSettings& settings) {
+  const std::uint64_t before = app.BridgeMessages();
+  const auto start = std::chrono::steady_clock::now();
+  sheet::RunBatch(connection, [] {}, convert, settings);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double messages = static_cast<double>(app.BridgeMessages() - before) / kRows;
+  std::printf("%s over %d rows of LibreOffice Calc: %.0f rows per second (%.2f s), %.3f bridge messages per row\n",
+              name, kRows, kRows / seconds, seconds, messages);
+}
 
 }  // namespace
 
@@ -38,25 +65,15 @@ int main() {
   try {
     app.Show();
     app.AddWorkbook();
-    for (int r = 1; r <= kRows; ++r) {
-      app.WriteCell(r, sheet::WgsB, geodesy::FormatGeneral(55.0L + r * 1e-4L));
-      app.WriteCell(r, sheet::WgsL, geodesy::FormatGeneral(61.5L + r * 1e-4L));
-      app.WriteCell(r, sheet::WgsH, "193.944");
-    }
     uno::Reference<css::sheet::XSpreadsheetView> view(app.Document()->getCurrentController(),
                                                       uno::UNO_QUERY_THROW);
+    FillWgsPoints(view->getActiveSheet());
     uno::Reference<css::view::XSelectionSupplier>(view, uno::UNO_QUERY_THROW)
-        ->select(uno::Any(view->getActiveSheet()->getCellRangeByName("A1:A" + rtl::OUString::number(kRows))));
+        ->select(uno::Any(view->getActiveSheet()->getCellRangeByPosition(0, 0, 0, kRows - 1)));
     sheet::SpreadsheetConnection connection(std::move(owned));
     sheet::FixedRowSettings settings(63);
-    const std::uint64_t before = app.BridgeMessages();
-    const auto start = std::chrono::steady_clock::now();
-    sheet::RunBatch(connection, [] {}, sheet::ConvertWgsToSk42Row, settings);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double messages = static_cast<double>(app.BridgeMessages() - before) / kRows;
-    std::printf("WGS->sk42 over %d rows of LibreOffice Calc: %.1f bridge messages per row "
-                "(calls and releases), %.0f rows per second (%.2f s)\n",
-                kRows, messages, kRows / seconds, seconds);
+    Measure("WGS->sk42", connection, app, sheet::ConvertWgsToSk42Row, settings);
+    Measure("sk-42->WGS", connection, app, sheet::ConvertPlaneToWgsRow, settings);
     app.Quit();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "office_rows_bench: %s\n", e.what());

@@ -1,5 +1,7 @@
 #include "platform/libreoffice/BatchProgress.h"
 
+#include <string_view>
+
 #include <com/sun/star/task/XStatusIndicatorFactory.hpp>
 
 namespace platform::libreoffice {
@@ -21,27 +23,17 @@ void BatchProgress::Begin(const uno::Reference<css::frame::XFrame>& frame, std::
   if (!indicator_.is()) return;
   static constexpr std::string_view kTitle = "Перевод координат";
   indicator_->start(OUString(kTitle.data(), kTitle.size(), RTL_TEXTENCODING_UTF8), rows);
-  rows_ = rows;
   row_ = 0;
-  lastWrite_ = 0;
-  rowEnd_ = 0;
   shown_ = std::chrono::steady_clock::now();
 }
 
-void BatchProgress::Cell(std::int32_t row, std::int32_t column, bool write) {
-  if (!indicator_.is()) return;
-  if (row != row_) {
-    if (row == row_ + 1) rowEnd_ = lastWrite_;
-    row_ = row;
-    auto now = std::chrono::steady_clock::now();
-    if (now - shown_ >= kUpdateInterval) {
-      indicator_->setValue(row - 1);
-      shown_ = now;
-    }
-  }
-  if (write) {
-    lastWrite_ = column;
-    if (row == rows_ && column == rowEnd_) End();
+void BatchProgress::Row(std::int32_t row) {
+  if (!indicator_.is() || row == row_) return;
+  row_ = row;
+  auto now = std::chrono::steady_clock::now();
+  if (now - shown_ >= kUpdateInterval) {
+    indicator_->setValue(row - 1);
+    shown_ = now;
   }
 }
 

@@ -1,10 +1,6 @@
-// Shows how far a batch command has got in the office's status bar.
-//
-// A batch takes the selection's row count, then reads and writes the rows in
-// order; this follows those calls. The bar is updated at most a few times a
-// second and ends after the last write of the last row (the column a row ends
-// with is learnt from the row before), at the first empty cell read (which
-// ends every batch), on an error, or when the next batch starts.
+// Shows how far a batch command has got in the office's status bar: started
+// with the batch's row count, moved on as rows are read (at most a few times
+// a second), ended when the batch ends, on success or failure.
 #pragma once
 
 #include <chrono>
@@ -19,17 +15,14 @@ class BatchProgress {
  public:
   // Calls into the office; the caller runs them under its watchdog.
   void Begin(const css::uno::Reference<css::frame::XFrame>& frame, std::int32_t rows);
-  void Cell(std::int32_t row, std::int32_t column, bool write);
+  void Row(std::int32_t row);
   void End();
   // Forgets the bar without a call, once the office is unreachable.
   void Drop();
 
  private:
   css::uno::Reference<css::task::XStatusIndicator> indicator_;
-  std::int32_t rows_ = 0;
   std::int32_t row_ = 0;
-  std::int32_t lastWrite_ = 0;
-  std::int32_t rowEnd_ = 0;
   std::chrono::steady_clock::time_point shown_;
 };
 

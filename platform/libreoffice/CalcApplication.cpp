@@ -1,15 +1,22 @@
 #include "platform/libreoffice/CalcApplication.h"
 
+#include <chrono>
+#include <exception>
+#include <thread>
+
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XFramesSupplier.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
-
-#include "platform/libreoffice/CellAccess.h"
 
 namespace platform::libreoffice {
 
@@ -21,8 +28,12 @@ using sheet::NoAutomationObject;
 namespace uno = css::uno;
 using uno::Reference;
 using uno::UNO_QUERY;
+using uno::UNO_QUERY_THROW;
 
 namespace {
+
+// How long an office asked to terminate may take before it is killed.
+constexpr std::chrono::seconds kTerminateTimeout{5};
 
 std::int32_t RowCount(const css::table::CellRangeAddress& range) {
   return range.EndRow - range.StartRow + 1;
@@ -41,34 +52,44 @@ std::int32_t SelectionRows(const uno::Any& selection) {
   throw MethodNotSupported("Rows");
 }
 
+Reference<css::frame::XModel> DocumentOf(const Reference<css::frame::XFrame>& frame) {
+  if (!frame.is()) return {};
+  Reference<css::frame::XController> controller = frame->getController();
+  if (!controller.is()) return {};
+  return controller->getModel();
+}
+
 }  // namespace
 
-CalcApplication::CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBridge> bridge)
-    : process_(std::move(process)), bridge_(std::move(bridge)) {
+CalcApplication::CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBridge> bridge,
+                                 std::int32_t blockRows)
+    : process_(std::move(process)), bridge_(std::move(bridge)), blockRows_(blockRows) {
   Reference<uno::XComponentContext> context = bridge_->RemoteContext();
   desktop_ = bridge_->Run([&] { return css::frame::Desktop::create(context); });
 }
 
 CalcApplication::~CalcApplication() {
-  // Our proxies go first, while the bridge can still release them; then the
-  // bridge itself. Nothing is closed in the office.
   try {
-    bridge_->Run([&] {
-      progress_.End();
-      return 0;
-    });
+    BatchEnded();
   } catch (const AutomationError&) {
   }
+  EndOfficeIfEmpty();
+  ReleaseProxies();
+  bridge_.reset();
+}
+
+// Our proxies go first, while the bridge can still release them.
+void CalcApplication::ReleaseProxies() {
   progress_.Drop();
-  frame_.clear();
-  view_.clear();
+  batch_.reset();
+  formats_.reset();
   document_.clear();
   desktop_.clear();
-  bridge_.reset();
 }
 
 template <class Calls>
 auto CalcApplication::Run(Calls&& calls) -> decltype(calls()) {
+  if (officeEnded_) throw NoAutomationObject();
   try {
     return bridge_->Run(std::forward<Calls>(calls));
   } catch (const AutomationError&) {
@@ -79,9 +100,10 @@ auto CalcApplication::Run(Calls&& calls) -> decltype(calls()) {
 
 void CalcApplication::Show() {
   visible_ = true;
-  if (!frame_.is()) return;
+  if (!document_.is()) return;
   Run([&] {
-    frame_->getContainerWindow()->setVisible(true);
+    Reference<css::frame::XController> controller = document_->getCurrentController();
+    if (controller.is()) controller->getFrame()->getContainerWindow()->setVisible(true);
     return 0;
   });
 }
@@ -89,96 +111,161 @@ void CalcApplication::Show() {
 void CalcApplication::AddWorkbook() {
   Run([&] {
     progress_.End();
-    Reference<css::frame::XComponentLoader> loader(desktop_, uno::UNO_QUERY_THROW);
+    Reference<css::frame::XComponentLoader> loader(desktop_, UNO_QUERY_THROW);
     uno::Sequence<css::beans::PropertyValue> arguments(1);
     arguments.getArray()[0] =
         css::beans::PropertyValue("Hidden", 0, uno::Any(!visible_), css::beans::PropertyState_DIRECT_VALUE);
     Reference<css::frame::XModel> document(
         loader->loadComponentFromURL("private:factory/scalc", "_blank", 0, arguments), UNO_QUERY);
-    if (!document.is()) throw NoAutomationObject();
-    // Ours from now on: the desktop's current component is empty whenever the
-    // office's window lacks the focus.
+    if (!document.is() || !document->getCurrentController().is()) throw NoAutomationObject();
     document_ = document;
-    view_.clear();
-    frame_.clear();
-    RefreshView();
-    if (visible_) frame_->getContainerWindow()->setVisible(true);
+    if (visible_) document->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
     return 0;
   });
 }
 
-// The document's current view, fetched anew when the one we had is gone
-// (the user may have closed one of several windows of the document).
-void CalcApplication::RefreshView() {
-  if (!document_.is()) throw NoAutomationObject();
-  Reference<css::frame::XController> controller = document_->getCurrentController();
-  view_.set(controller, UNO_QUERY);
-  if (!view_.is()) throw NoAutomationObject();
-  frame_ = controller->getFrame();
+// The document of the window activated last. When that window has been
+// closed and no other activated since, the office has no current document:
+// then the newest document with a window.
+Reference<css::frame::XModel> CalcApplication::CurrentDocument() {
+  Reference<css::frame::XModel> current(desktop_->getCurrentComponent(), UNO_QUERY);
+  if (current.is() && current->getCurrentController().is()) return current;
+  Reference<css::container::XIndexAccess> frames(
+      Reference<css::frame::XFramesSupplier>(desktop_, UNO_QUERY_THROW)->getFrames(), UNO_QUERY_THROW);
+  for (sal_Int32 i = frames->getCount(); i-- > 0;) {
+    Reference<css::frame::XModel> document = DocumentOf(Reference<css::frame::XFrame>(frames->getByIndex(i), UNO_QUERY));
+    if (document.is()) return document;
+  }
+  throw NoAutomationObject();
 }
 
-Reference<css::sheet::XSpreadsheet> CalcApplication::ActiveSheet() {
-  if (!view_.is()) RefreshView();
-  Reference<css::sheet::XSpreadsheet> sheet = view_->getActiveSheet();
-  if (!sheet.is()) {
-    RefreshView();
-    sheet = view_->getActiveSheet();
-  }
+Reference<css::sheet::XSpreadsheet> CalcApplication::ActiveSheet(const Reference<css::frame::XModel>& document) {
+  Reference<css::sheet::XSpreadsheetView> view(document->getCurrentController(), UNO_QUERY);
+  Reference<css::sheet::XSpreadsheet> sheet;
+  if (view.is()) sheet = view->getActiveSheet();
   // A closed document has no sheet; never write into what is left of it.
   if (!sheet.is()) throw NoAutomationObject();
   return sheet;
 }
 
-Reference<css::table::XCell> CalcApplication::Cell(std::int32_t row, std::int32_t column) {
-  Reference<css::table::XCell> cell = ActiveSheet()->getCellByPosition(column - 1, row - 1);
-  if (!cell.is()) throw NoAutomationObject();
-  return cell;
-}
-
 std::int32_t CalcApplication::SelectedRowCount() {
+  FinishBatch();  // of a batch that was never told its end
   return Run([&] {
-    RefreshView();
-    std::int32_t rows =
-        SelectionRows(Reference<css::view::XSelectionSupplier>(view_, uno::UNO_QUERY_THROW)->getSelection());
-    progress_.Begin(frame_, rows);
+    Reference<css::frame::XModel> document = CurrentDocument();
+    Reference<css::frame::XController> controller = document->getCurrentController();
+    Reference<css::view::XSelectionSupplier> selection(controller, UNO_QUERY);
+    if (!selection.is()) throw NoAutomationObject();
+    const std::int32_t rows = SelectionRows(selection->getSelection());
+    Reference<css::sheet::XSpreadsheet> sheet = ActiveSheet(document);
+    formats_.emplace(Reference<css::util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats());
+    batch_.emplace(sheet, *formats_, rows, blockRows_);
+    progress_.Begin(controller->getFrame(), rows);
     return rows;
   });
 }
 
 CellValue CalcApplication::ReadCell(std::int32_t row, std::int32_t column) {
   return Run([&] {
-    CellValue value = ReadCellValue(Cell(row, column));
-    if (value.kind == CellValue::Kind::Empty)
-      progress_.End();
-    else
-      progress_.Cell(row, column, false);
-    return value;
+    if (batch_) {
+      progress_.Row(row);
+      return batch_->Read(row, column);
+    }
+    Reference<css::frame::XModel> document = CurrentDocument();
+    ShownFormats formats(Reference<css::util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats());
+    return ReadCellValue(ActiveSheet(document)->getCellByPosition(column - 1, row - 1), formats);
   });
 }
 
 void CalcApplication::WriteCell(std::int32_t row, std::int32_t column, std::string_view text) {
   Run([&] {
-    WriteCellText(Cell(row, column), text);
-    progress_.Cell(row, column, true);
+    if (batch_)
+      batch_->Write(row, column, text);
+    else
+      WriteCellText(ActiveSheet(CurrentDocument())->getCellByPosition(column - 1, row - 1), text);
     return 0;
   });
+}
+
+void CalcApplication::BatchEnded() {
+  if (officeEnded_) return;
+  std::exception_ptr failure;
+  try {
+    FinishBatch();
+  } catch (const AutomationError&) {
+    failure = std::current_exception();
+  }
+  EndOfficeIfEmpty();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void CalcApplication::FinishBatch() {
+  if (!batch_) return;
+  auto forget = [&] {
+    batch_.reset();
+    formats_.reset();
+  };
+  try {
+    Run([&] {
+      progress_.End();
+      batch_->Flush();
+      return 0;
+    });
+  } catch (...) {
+    forget();
+    throw;
+  }
+  forget();
+}
+
+bool CalcApplication::HasDocument() {
+  Reference<css::container::XEnumeration> components = desktop_->getComponents()->createEnumeration();
+  while (components->hasMoreElements())
+    if (Reference<css::frame::XModel>(components->nextElement(), UNO_QUERY).is()) return true;
+  return false;
+}
+
+void CalcApplication::EndOfficeIfEmpty() {
+  if (officeEnded_ || !desktop_.is() || process_.Ended()) return;
+  try {
+    if (bridge_->Run([&] { return HasDocument(); })) return;
+  } catch (const AutomationError&) {
+    return;  // unreachable: not ours to judge
+  }
+  officeEnded_ = true;
+  batch_.reset();
+  formats_.reset();
+  progress_.Drop();
+  document_.clear();
+  try {
+    bridge_->Run([&] { return desktop_->terminate(); });
+  } catch (const AutomationError&) {
+    // The bridge goes down with the office.
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kTerminateTimeout;
+  while (!process_.Ended() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (!process_.Ended()) process_.Kill();
 }
 
 void CalcApplication::Quit() {
   Run([&] {
     progress_.End();
-    Reference<css::util::XCloseable> document(document_, UNO_QUERY);
-    frame_.clear();
-    view_.clear();
+    batch_.reset();
+    formats_.reset();
     document_.clear();
-    try {
-      if (document.is()) document->close(true);
-    } catch (const css::uno::Exception&) {
-      // Closed already, or it refuses: terminating ends it anyway.
+    Reference<css::container::XEnumeration> components = desktop_->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+      Reference<css::util::XCloseable> document(components->nextElement(), UNO_QUERY);
+      try {
+        if (document.is()) document->close(true);
+      } catch (const css::uno::Exception&) {
+        // Closed already, or it refuses: terminating ends it anyway.
+      }
     }
     desktop_->terminate();
     return 0;
   });
+  officeEnded_ = true;
 }
 
 }  // namespace platform::libreoffice

@@ -1,17 +1,26 @@
 // One running LibreOffice Calc behind the spreadsheet interface.
+//
+// Every batch works on the office's current document (the one whose window
+// was activated last, however it was opened) and on the sheet active in it
+// when the batch starts. The office is ours: when a batch ends or the
+// connection is released and the office has no document left (the user has
+// closed its last window), it is asked to terminate, and killed if it has not
+// within a few seconds. An office with documents is never ended.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
-#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 
 #include "platform/libreoffice/BatchProgress.h"
+#include "platform/libreoffice/BatchSheet.h"
+#include "platform/libreoffice/CellAccess.h"
 #include "platform/libreoffice/OfficeBridge.h"
 #include "platform/libreoffice/OfficeProcess.h"
 #include "sheet/Spreadsheet.h"
@@ -20,40 +29,52 @@ namespace platform::libreoffice {
 
 class CalcApplication : public sheet::SpreadsheetApplication {
  public:
-  CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBridge> bridge);
+  CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBridge> bridge, std::int32_t blockRows);
   // Releases the connection; the office stays open with the user's work.
   ~CalcApplication() override;
 
   void Show() override;
   void AddWorkbook() override;
+  // Starts a batch: the current document's selection and active sheet.
   std::int32_t SelectedRowCount() override;
   sheet::CellValue ReadCell(std::int32_t row, std::int32_t column) override;
   void WriteCell(std::int32_t row, std::int32_t column, std::string_view text) override;
+  // Sends the batch's held-back writes and ends its progress.
+  void BatchEnded() override;
 
   const OfficeProcess& Process() const { return process_; }
   // Messages sent over the bridge so far, calls and releases.
   std::uint64_t BridgeMessages() const { return bridge_->MessagesSent(); }
   // The document that AddWorkbook made last, for what the interface lacks.
   css::uno::Reference<css::frame::XModel> Document() const { return document_; }
-  // Closes our documents and ends the office, for whoever started it only to
-  // use it for a while (tests, benchmarks).
+  css::uno::Reference<css::frame::XDesktop2> Desktop() const { return desktop_; }
+  // Whether we have ended the office, having found it without documents.
+  bool OfficeEnded() const { return officeEnded_; }
+  // Closes every document and ends the office, for whoever started it only
+  // to use it for a while (tests, benchmarks).
   void Quit();
 
  private:
   template <class Calls>
   auto Run(Calls&& calls) -> decltype(calls());
-  void RefreshView();
-  css::uno::Reference<css::sheet::XSpreadsheet> ActiveSheet();
-  css::uno::Reference<css::table::XCell> Cell(std::int32_t row, std::int32_t column);
+  css::uno::Reference<css::frame::XModel> CurrentDocument();
+  css::uno::Reference<css::sheet::XSpreadsheet> ActiveSheet(const css::uno::Reference<css::frame::XModel>& document);
+  void FinishBatch();
+  bool HasDocument();
+  void EndOfficeIfEmpty();
+  void ReleaseProxies();
 
   OfficeProcess process_;
   std::unique_ptr<OfficeBridge> bridge_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
+  const std::int32_t blockRows_;
   bool visible_ = false;
+  bool officeEnded_ = false;
   css::uno::Reference<css::frame::XModel> document_;
-  css::uno::Reference<css::sheet::XSpreadsheetView> view_;
-  css::uno::Reference<css::frame::XFrame> frame_;
   BatchProgress progress_;
+  // While a batch runs: its document's number formats and its sheet.
+  std::optional<ShownFormats> formats_;
+  std::optional<BatchSheet> batch_;
 };
 
 }  // namespace platform::libreoffice

@@ -51,7 +51,7 @@ std::unique_ptr<CalcApplication> CalcLauncher::Start() {
   try {
     std::unique_ptr<OfficeBridge> bridge = Connect(office, options_);
     office.MarkConnected();
-    return std::make_unique<CalcApplication>(office, std::move(bridge));
+    return std::make_unique<CalcApplication>(office, std::move(bridge), options_.blockRows);
   } catch (const std::exception& e) {
     // Not usable: nothing of the user's is in it yet.
     office.Kill();

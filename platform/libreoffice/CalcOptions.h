@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct CalcOptions {
   // How long one operation may wait for the office before the connection is
   // closed; a stopped office would otherwise block it for ever.
   std::chrono::milliseconds callTimeout{30'000};
+  // How many rows a batch reads and writes at once.
+  std::int32_t blockRows = 4096;
   // "NAME=value" entries set for the office on top of our environment.
   std::vector<std::string> environment;
 };

@@ -2,9 +2,10 @@
 
 #include <cctype>
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
-#include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/NumberFormat.hpp>
 #include <rtl/ustring.hxx>
 
 namespace platform::libreoffice {
@@ -19,32 +20,6 @@ using uno::UNO_QUERY_THROW;
 
 namespace {
 
-std::string Utf8(const OUString& text) {
-  return rtl::OUStringToOString(text, RTL_TEXTENCODING_UTF8).getStr();
-}
-
-OUString FromUtf8(std::string_view text) {
-  return OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
-}
-
-CellValue Text(const OUString& text) {
-  return CellValue{CellValue::Kind::Text, 0, Utf8(text)};
-}
-
-CellValue Number(double value) { return CellValue{CellValue::Kind::Number, value, {}}; }
-
-CellValue FormulaResult(const Reference<css::table::XCell>& cell) {
-  uno::Sequence<uno::Sequence<uno::Any>> data =
-      Reference<css::sheet::XCellRangeData>(cell, UNO_QUERY_THROW)->getDataArray();
-  const uno::Any& result = data[0][0];
-  double value;
-  if (result >>= value) return Number(value);
-  OUString text;
-  if (result >>= text) return Text(text);
-  // An error value: what the cell shows, e.g. "#DIV/0!".
-  return Text(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString());
-}
-
 bool SkipDigits(std::string_view text, std::size_t& at) {
   std::size_t start = at;
   while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
@@ -53,17 +28,36 @@ bool SkipDigits(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-CellValue ReadCellValue(const Reference<css::table::XCell>& cell) {
-  switch (cell->getType()) {
-    case css::table::CellContentType_EMPTY:
-      return CellValue{};
-    case css::table::CellContentType_VALUE:
-      return Number(cell->getValue());
-    case css::table::CellContentType_TEXT:
-      return Text(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString());
-    default:
-      return FormulaResult(cell);
+std::string Utf8(const OUString& text) {
+  return rtl::OUStringToOString(text, RTL_TEXTENCODING_UTF8).getStr();
+}
+
+OUString FromUtf8(std::string_view text) {
+  return OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
+}
+
+bool ShownFormats::ShowsText(sal_Int32 key) {
+  auto known = shows_.find(key);
+  if (known != shows_.end()) return known->second;
+  sal_Int16 type = 0;
+  Reference<css::beans::XPropertySet> format = formats_->getByKey(key);
+  if (format.is()) format->getPropertyValue("Type") >>= type;
+  namespace kind = css::util::NumberFormat;
+  const bool shows = (type & (kind::DATE | kind::TIME | kind::LOGICAL)) != 0;
+  shows_.emplace(key, shows);
+  return shows;
+}
+
+CellValue ReadCellValue(const Reference<css::table::XCell>& cell, ShownFormats& formats) {
+  uno::Any data = Reference<css::sheet::XCellRangeData>(cell, UNO_QUERY_THROW)->getDataArray()[0][0];
+  auto shown = [&] { return Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString(); };
+  bool showsText = false;
+  if (data.getValueTypeClass() == uno::TypeClass_DOUBLE) {
+    sal_Int32 key = 0;
+    Reference<css::beans::XPropertySet>(cell, UNO_QUERY_THROW)->getPropertyValue("NumberFormat") >>= key;
+    showsText = formats.ShowsText(key);
   }
+  return CellFromData(data, showsText, shown);
 }
 
 void WriteCellText(const Reference<css::table::XCell>& cell, std::string_view text) {
