@@ -1,5 +1,14 @@
 // The spreadsheet operations against a real Calc.
 #include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/util/NumberFormat.hpp>
+#include <com/sun/star/util/XNumberFormatTypes.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
@@ -12,6 +21,7 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,6 +162,90 @@ TEST_F(OfficeTest, NumbersAreExactUnderARussianLocale) {
   CellValue read = app.ReadCell(3, 1);
   EXPECT_EQ(read.kind, Kind::Number);
   EXPECT_EQ(read.number, std::strtod("55.1359311333", nullptr));
+}
+
+}  // namespace
+}  // namespace office_test
+
+namespace office_test {
+namespace {
+
+using sheet::CellValue;
+using Kind = sheet::CellValue::Kind;
+
+// What a batch reads from each kind of cell, under the user's locale.
+class CellKindsTest : public OfficeTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CellKindsTest, ABatchReadsValuesAndTheTextOfDatesTimesAndTruthValues) {
+  CalcOptions options = HeadlessOptions();
+  options.environment = {std::string("LC_ALL=") + GetParam(), std::string("LANG=") + GetParam()};
+  CalcApplication& app = Open(options);
+  uno::Reference<css::sheet::XSpreadsheet> sheet = FirstSheet(app);
+  uno::Reference<css::util::XNumberFormats> formats =
+      uno::Reference<css::util::XNumberFormatsSupplier>(app.Document(), uno::UNO_QUERY_THROW)->getNumberFormats();
+  auto formatted = [&](sal_Int16 type) {
+    return uno::Reference<css::util::XNumberFormatTypes>(formats, uno::UNO_QUERY_THROW)->getStandardFormat(type, css::lang::Locale());
+  };
+  struct Case {
+    const char* what;
+    const char* formula;
+    sal_Int16 format;  // a standard format of this type; 0 for none
+    Kind kind;
+    double number;     // of a number cell
+  };
+  namespace type = css::util::NumberFormat;
+  const Case cases[] = {
+      {"a number", "55.1359311333", 0, Kind::Number, 55.1359311333},
+      {"a formula's number", "=1/3", 0, Kind::Number, 1.0 / 3},
+      {"a text", "abc", 0, Kind::Text, 0},
+      {"a formula's text", "=\"55.\"&\"5\"", 0, Kind::Text, 0},
+      {"an error", "=1/0", 0, Kind::Text, 0},
+      {"a date", "45424", type::DATE, Kind::Text, 0},
+      {"a time", "0.5", type::TIME, Kind::Text, 0},
+      {"a truth value", "=1=1", type::LOGICAL, Kind::Text, 0},
+      {"a number in percent", "0.25", type::PERCENT, Kind::Number, 0.25},
+      {"an empty cell", "", 0, Kind::Empty, 0},
+  };
+  const int rows = static_cast<int>(std::size(cases));
+  for (int r = 0; r < rows; ++r) {
+    uno::Reference<css::table::XCell> cell = sheet->getCellByPosition(2, r);
+    cell->setFormula(Ou(cases[r].formula));
+    if (cases[r].format != 0)
+      uno::Reference<css::beans::XPropertySet>(cell, uno::UNO_QUERY_THROW)
+          ->setPropertyValue("NumberFormat", uno::Any(formatted(cases[r].format)));
+  }
+  office_test::Select(app.Document(), "A1:A" + std::to_string(rows));
+  ASSERT_EQ(app.SelectedRowCount(), rows);
+  for (int r = 0; r < rows; ++r) {
+    SCOPED_TRACE(cases[r].what);
+    const std::string shown =
+        Utf8(uno::Reference<css::text::XTextRange>(sheet->getCellByPosition(2, r), uno::UNO_QUERY_THROW)->getString());
+    CellValue read = app.ReadCell(r + 1, 3);
+    EXPECT_EQ(read.kind, cases[r].kind);
+    if (read.kind == Kind::Number)
+      EXPECT_EQ(read.number, cases[r].number);
+    else
+      EXPECT_EQ(read.text, shown);
+  }
+  app.BatchEnded();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CellKindsTest, testing::Values("C.UTF-8", "ru_RU.UTF-8"));
+
+TEST_F(OfficeTest, ABatchStaysOnTheSheetItStartedOn) {
+  CalcApplication& app = Open();
+  uno::Reference<css::sheet::XSpreadsheetView> view(app.Document()->getCurrentController(), uno::UNO_QUERY_THROW);
+  uno::Reference<css::sheet::XSpreadsheets> sheets =
+      uno::Reference<css::sheet::XSpreadsheetDocument>(app.Document(), uno::UNO_QUERY_THROW)->getSheets();
+  sheets->insertNewByName("Second", 1);
+  FirstSheet(app)->getCellByPosition(0, 0)->setFormula("7");
+  ASSERT_EQ(app.SelectedRowCount(), 1);
+  view->setActiveSheet(SheetOf(app.Document(), 1));
+  EXPECT_EQ(app.ReadCell(1, 1).number, 7);
+  app.WriteCell(1, 4, "8");
+  app.BatchEnded();
+  EXPECT_EQ(FirstSheet(app)->getCellByPosition(3, 0)->getValue(), 8);
+  EXPECT_EQ(SheetOf(app.Document(), 1)->getCellByPosition(3, 0)->getType(), css::table::CellContentType_EMPTY);
 }
 
 }  // namespace

@@ -1,9 +1,19 @@
-// Both batch commands through Calc give what they give on the built-in sheet.
+// Both batch commands through Calc leave the sheet as the row-by-row loop
+// leaves the built-in sheet, with the same digits.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
-#include <utility>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include <com/sun/star/view/XSelectionSupplier.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
@@ -16,9 +26,12 @@
 #include "tests/office/OfficeFixture.h"
 #include "tests/office/Uno.h"
 #include "tests/support/InMemoryRow.h"
+#include "tests/support/InMemorySpreadsheet.h"
 
 namespace office_test {
 namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
 
 // The office without owning it (the fixture shuts it down); keeps the texts
 // the batch wrote.
@@ -41,7 +54,49 @@ class Borrowed : public sheet::SpreadsheetApplication {
   std::map<std::pair<int, int>, std::string>& written_;
 };
 
-using OfficeBatchTest = OfficeTest;
+class OfficeBatchTest : public OfficeTest {
+ protected:
+  // Runs a batch on the office's current document; the error it ended with, or "".
+  std::string RunOnCalc(CalcApplication& app, sheet::RowConversion convert) {
+    sheet::SpreadsheetConnection connection(std::make_unique<Borrowed>(app, written_));
+    return RunOn(connection, convert);
+  }
+  // The same batch on the in-memory sheet.
+  std::string RunOnMemory(InMemorySpreadsheet& memory, sheet::RowConversion convert) {
+    sheet::SpreadsheetConnection connection(std::make_unique<Borrowed>(memory, memoryWritten_));
+    return RunOn(connection, convert);
+  }
+  std::string RunOn(sheet::SpreadsheetConnection& connection, sheet::RowConversion convert) {
+    try {
+      sheet::RunBatch(connection, [] {}, convert, settings_);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  sheet::FixedRowSettings settings_{63};
+  std::map<std::pair<int, int>, std::string> written_, memoryWritten_;
+};
+
+// Every cell of rows 1..rows, columns 1..columns of a Calc sheet holds what
+// the in-memory sheet holds: the number its text denotes, or that text.
+void ExpectSameCells(const uno::Reference<css::sheet::XSpreadsheet>& sheet, const InMemorySpreadsheet& memory,
+                     int rows, int columns) {
+  uno::Sequence<uno::Sequence<uno::Any>> data = Data(sheet, rows, columns);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) {
+      const std::string expected = memory.Text(r, c);
+      double number;
+      rtl::OUString text;
+      if (data[r - 1][c - 1] >>= number)
+        EXPECT_EQ(number, std::strtod(expected.c_str(), nullptr)) << "row " << r << ", column " << c << ": " << expected;
+      else if (data[r - 1][c - 1] >>= text)
+        EXPECT_EQ(Utf8(text), expected) << "row " << r << ", column " << c;
+      else
+        ADD_FAILURE() << "row " << r << ", column " << c << " holds neither number nor text";
+    }
+}
 
 const char* const kInputs[][3] = {
     {"55.1359311333", "61.6953231722", "193.944"},
@@ -52,8 +107,6 @@ constexpr int kRows = 3;
 
 TEST_F(OfficeBatchTest, BothCommandsWriteTheDigitsOfTheBuiltInSheet) {
   CalcApplication& app = Open();
-  std::map<std::pair<int, int>, std::string> written;
-  sheet::SpreadsheetConnection connection(std::make_unique<Borrowed>(app, written));
   InMemoryRow expected[kRows];
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < 3; ++c) {
@@ -61,16 +114,13 @@ TEST_F(OfficeBatchTest, BothCommandsWriteTheDigitsOfTheBuiltInSheet) {
       expected[r].cells[c + 1] = kInputs[r][c];
     }
   // Only the row count of the selection matters.
-  uno::Reference<css::view::XSelectionSupplier> view(app.Document()->getCurrentController(),
-                                                     uno::UNO_QUERY_THROW);
-  view->select(uno::Any(FirstSheet(app)->getCellRangeByName(Ou("E5:F7"))));
+  Select(app.Document(), "E5:F7");
 
-  sheet::FixedRowSettings settings(63);
   auto check = [&](int firstColumn, int lastColumn) {
     for (int r = 0; r < kRows; ++r)
       for (int c = firstColumn; c <= lastColumn; ++c) {
         SCOPED_TRACE("row " + std::to_string(r + 1) + ", column " + std::to_string(c));
-        EXPECT_EQ((written[{r + 1, c}]), expected[r].cells[c]);
+        EXPECT_EQ((written_[{r + 1, c}]), expected[r].cells[c]);
         // And the sheet holds the number that text denotes.
         sheet::CellValue cell = app.ReadCell(r + 1, c);
         ASSERT_EQ(cell.kind, sheet::CellValue::Kind::Number);
@@ -78,33 +128,155 @@ TEST_F(OfficeBatchTest, BothCommandsWriteTheDigitsOfTheBuiltInSheet) {
       }
   };
 
-  sheet::RunBatch(connection, [] {}, sheet::ConvertWgsToSk42Row, settings);
-  for (InMemoryRow& row : expected) sheet::ConvertWgsToSk42Row(row, settings);
-  check(sheet::Sk42B, sheet::PlaneY);
-  EXPECT_EQ(app.ReadCell(4, sheet::Sk42B).kind, sheet::CellValue::Kind::Empty);
+  EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), "");
+  for (InMemoryRow& row : expected) sheet::ConvertWgsToSk42Row(row, settings_);
+  check(4, 8);
+  EXPECT_EQ(app.ReadCell(4, 4).kind, sheet::CellValue::Kind::Empty);
 
-  sheet::RunBatch(connection, [] {}, sheet::ConvertPlaneToWgsRow, settings);
-  for (InMemoryRow& row : expected) sheet::ConvertPlaneToWgsRow(row, settings);
-  check(sheet::WgsB, sheet::Sk42L);
+  EXPECT_EQ(RunOnCalc(app, sheet::ConvertPlaneToWgsRow), "");
+  for (InMemoryRow& row : expected) sheet::ConvertPlaneToWgsRow(row, settings_);
+  check(1, 5);
 }
 
 TEST_F(OfficeBatchTest, AWholeColumnStopsAtTheFirstEmptyRow) {
   CalcApplication& app = Open();
-  std::map<std::pair<int, int>, std::string> written;
-  sheet::SpreadsheetConnection connection(std::make_unique<Borrowed>(app, written));
   for (int c = 0; c < 3; ++c) app.WriteCell(1, c + 1, kInputs[0][c]);
-  uno::Reference<css::view::XSelectionSupplier> view(app.Document()->getCurrentController(),
-                                                     uno::UNO_QUERY_THROW);
-  view->select(uno::Any(FirstSheet(app)->getCellRangeByName(Ou("A1:A1048576"))));
-  sheet::FixedRowSettings settings(63);
-  try {
-    sheet::RunBatch(connection, [] {}, sheet::ConvertWgsToSk42Row, settings);
-    FAIL() << "the batch ran past the empty row";
-  } catch (const geodesy::NotANumber& e) {
-    EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+  Select(app.Document(), "A1:A1048576");
+  EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), "'' is not a valid floating point value");
+  EXPECT_EQ(app.ReadCell(1, 8).kind, sheet::CellValue::Kind::Number);
+  EXPECT_EQ(app.ReadCell(2, 4).kind, sheet::CellValue::Kind::Empty);
+}
+
+// Typed numbers give in Calc the texts that the same digits give as text,
+// also where a number's double differs from the extended reading of its digits.
+TEST_F(OfficeBatchTest, TypedPlaneNumbersGiveTheTextsOfTheirDigits) {
+  constexpr int kPoints = 5000;
+  CalcApplication& app = Open();
+  std::mt19937_64 random(13);
+  std::uniform_real_distribution<double> x(-5e6, 8e6), y(1e5, 9e5), h(-500, 9000);
+  Rows typed = {{"2368", "-4382850.4", "554371.99"}};
+  auto digits = [](const char* format, double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, v);
+    return std::string(text);
+  };
+  while (typed.size() < kPoints) typed.push_back({digits("%.1f", h(random)), digits("%.2f", x(random)), digits("%.2f", y(random))});
+  Type(FirstSheet(app), 1, 6, typed);
+  Select(app.Document(), "A1:A" + std::to_string(kPoints));
+
+  EXPECT_EQ(RunOnCalc(app, sheet::ConvertPlaneToWgsRow), "");
+  int differing = 0;
+  for (int r = 1; r <= kPoints; ++r) {
+    InMemoryRow row;
+    for (int c = 0; c < 3; ++c) row.cells[6 + c] = typed[r - 1][c];
+    sheet::ConvertPlaneToWgsRow(row, settings_);
+    for (int c = 1; c <= 5; ++c)
+      if (written_[{r, c}] != row.cells[c] && ++differing <= 5)
+        ADD_FAILURE() << "row " << r << ", column " << c << ": " << written_[{r, c}] << " instead of " << row.cells[c];
   }
-  EXPECT_EQ(app.ReadCell(1, sheet::PlaneY).kind, sheet::CellValue::Kind::Number);
-  EXPECT_EQ(app.ReadCell(2, sheet::Sk42B).kind, sheet::CellValue::Kind::Empty);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ((written_[{1, 4}]), "-39.5771651542682");
+}
+
+// A failure at any row leaves Calc as the row-by-row loop leaves the
+// in-memory sheet: earlier rows complete, the failing row as far as it got,
+// later rows and the columns beyond the layout untouched.
+TEST_F(OfficeBatchTest, AFailureLeavesTheSheetAsTheRowByRowLoopDoes) {
+  constexpr int kBlock = 16, kSelected = 40, kFilled = 42, kColumns = 10;
+  CalcOptions options = HeadlessOptions();
+  options.blockRows = kBlock;
+  CalcApplication& app = Open(options);
+  Select(app.Document(), "C1:C" + std::to_string(kSelected));
+  struct Case {
+    const char* what;
+    sheet::RowConversion convert;
+    int badRow;
+    int badColumn;  // WGS B stops a row before any write; SK-42 H after two
+  };
+  const Case cases[] = {
+      {"the first row", sheet::ConvertWgsToSk42Row, 1, 1},
+      {"the last row of a block", sheet::ConvertWgsToSk42Row, kBlock, 1},
+      {"the first row of a block", sheet::ConvertWgsToSk42Row, kBlock + 1, 2},
+      {"the middle of a block, part of the row written", sheet::ConvertPlaneToWgsRow, kBlock + 8, 6},
+      {"the last row, part of it written", sheet::ConvertPlaneToWgsRow, kSelected, 6},
+      {"no row", sheet::ConvertPlaneToWgsRow, 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rows rows;
+    auto memory = std::make_unique<InMemorySpreadsheet>();
+    memory->selectedRows = kSelected;
+    for (int r = 1; r <= kFilled; ++r) {
+      const std::string b = geodesy::FormatGeneral(50 + r * 0.0123L), l = geodesy::FormatGeneral(60 + r * 0.031L);
+      std::vector<std::string> row = {b, l, "150.5", "old", "old", "120.25", geodesy::FormatFixed(6e6L + r * 1000.5L, 10, 2),
+                                      geodesy::FormatFixed(4e5L + r * 700.25L, 11, 2), "note", std::to_string(r)};
+      if (r == c.badRow) row[c.badColumn - 1] = "abc";
+      for (int column = 1; column <= kColumns; ++column) memory->SetText(r, column, row[column - 1]);
+      rows.push_back(row);
+    }
+    Type(FirstSheet(app), 1, 1, rows);
+    const std::string expectedError = RunOnMemory(*memory, c.convert);
+    EXPECT_EQ(RunOnCalc(app, c.convert), expectedError);
+    EXPECT_EQ(expectedError.empty(), c.badRow == 0);
+    ExpectSameCells(FirstSheet(app), *memory, kFilled, kColumns);
+  }
+}
+
+// The batch works on the document the user looks at, however it was opened.
+TEST_F(OfficeBatchTest, ConvertsTheCurrentDocumentHoweverItWasOpened) {
+  CalcApplication& app = Open();
+  const std::filesystem::path directory = std::filesystem::path(app.Process().directory);
+  uno::Reference<css::frame::XComponentLoader> loader(app.Desktop(), uno::UNO_QUERY_THROW);
+  const Rows points = {{"55.1359311333", "61.6953231722", "193.944"}, {"43.5", "60.25", "0"}};
+  auto save = [&](const char* name, const char* filter) {
+    uno::Reference<css::frame::XModel> document(
+        loader->loadComponentFromURL("private:factory/scalc", "_blank", 0, Property("Hidden", uno::Any(true))),
+        uno::UNO_QUERY_THROW);
+    Type(SheetOf(document), 1, 1, points);
+    const std::string url = "file://" + (directory / name).string();
+    uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
+        ->storeToURL(Ou(url), Property("FilterName", uno::Any(Ou(filter))));
+    uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+    return url;
+  };
+  const std::string ods = save("points.ods", "calc8"), xlsx = save("points.xlsx", "Calc Office Open XML");
+  InMemorySpreadsheet expected;
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 3; ++c) expected.SetText(r, c, points[r - 1][c - 1]);
+  expected.selectedRows = 2;
+  ASSERT_EQ(RunOnMemory(expected, sheet::ConvertWgsToSk42Row), "");
+  InMemorySpreadsheet untouched;
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 3; ++c) untouched.SetText(r, c, points[r - 1][c - 1]);
+
+  auto open = [&](const std::string& url, const char* target) {
+    uno::Reference<css::frame::XModel> document(loader->loadComponentFromURL(Ou(url), Ou(target), 0, {}),
+                                                uno::UNO_QUERY_THROW);
+    Select(document, "A1:B2");
+    return document;
+  };
+  // Each check clears what the batch wrote, so that a later batch that went
+  // to this document would show.
+  auto expectConverted = [&](const uno::Reference<css::frame::XModel>& document) {
+    ExpectSameCells(SheetOf(document), expected, 2, 8);
+    uno::Reference<css::sheet::XSheetOperation>(SheetOf(document)->getCellRangeByName("D1:H2"), uno::UNO_QUERY_THROW)
+        ->clearContents(css::sheet::CellFlags::VALUE | css::sheet::CellFlags::STRING);
+  };
+  // File > Open: the file replaces the empty "Untitled 1" in its window.
+  uno::Reference<css::frame::XModel> fromOds = open(ods, "_default");
+  EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), "");
+  expectConverted(fromOds);
+  // File > Open once more: a window of its own, as the first is changed now.
+  uno::Reference<css::frame::XModel> fromXlsx = open(xlsx, "_default");
+  EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), "");
+  expectConverted(fromXlsx);
+  // File > New.
+  uno::Reference<css::frame::XModel> created = open("private:factory/scalc", "_blank");
+  Type(SheetOf(created), 1, 1, points);
+  EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), "");
+  expectConverted(created);
+  ExpectSameCells(SheetOf(fromOds), untouched, 2, 8);
+  ExpectSameCells(SheetOf(fromXlsx), untouched, 2, 8);
 }
 
 }  // namespace

@@ -80,3 +80,44 @@ TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
 
 }  // namespace
 }  // namespace office_test
+
+namespace office_test {
+namespace {
+
+bool EndsWithin(const OfficeProcess& office, std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (!office.Ended() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return office.Ended();
+}
+
+// The user closes the office's last window: the next batch finds no document,
+// says so, and ends the office; later batches say the same.
+TEST_F(OfficeTest, ABatchEndsAnOfficeWhoseLastWindowWasClosed) {
+  CalcApplication& app = Open();
+  uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
+  const std::string missing = "Variant does not reference an automation object";
+  EXPECT_EQ(ErrorOf([&] {
+              app.SelectedRowCount();
+            }),
+            missing);
+  app.BatchEnded();
+  EXPECT_TRUE(app.OfficeEnded());
+  EXPECT_TRUE(EndsWithin(app.Process(), std::chrono::seconds(6)));
+  EXPECT_EQ(ErrorOf([&] { app.SelectedRowCount(); }), missing);
+}
+
+// Letting go of the connection ends an office without documents only.
+TEST_F(OfficeTest, ReleasingEndsAnOfficeWithoutDocumentsOnly) {
+  CalcApplication& withDocument = Open();
+  CalcApplication& empty = Open();
+  const OfficeProcess kept = withDocument.Process(), ended = empty.Process();
+  uno::Reference<css::util::XCloseable>(empty.Document(), uno::UNO_QUERY_THROW)->close(true);
+  withDocument.Document()->getCurrentController();  // still there
+  apps_.clear();
+  EXPECT_TRUE(EndsWithin(ended, std::chrono::seconds(6)));
+  EXPECT_FALSE(EndsWithin(kept, std::chrono::milliseconds(500)));
+}
+
+}  // namespace
+}  // namespace office_test
