@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <span>
 #include <string>
 #include <variant>
 
@@ -12,6 +13,7 @@
 #include "geodesy/NumberText.h"
 #include "python/ArrayConversions.h"
 #include "python/SheetRows.h"
+#include "sheet/CommandColumns.h"
 
 namespace py = pybind11;
 
@@ -169,11 +171,19 @@ long double Scalar(const py::array_t<long double, py::array::forcecast>& v) {
   return *v.data();
 }
 
-template <std::size_t N>
-py::tuple Texts(const std::array<std::string_view, N>& texts) {
-  py::tuple t(N);
-  for (std::size_t i = 0; i < N; ++i) t[i] = py::str(texts[i].data(), texts[i].size());
+py::tuple Texts(std::span<const std::string_view> texts) {
+  py::tuple t(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) t[i] = py::str(texts[i].data(), texts[i].size());
   return t;
+}
+
+// Per command of perevod-cli: (columns read, columns added, whether it reads or writes plane coordinates).
+py::dict Commands() {
+  py::dict commands;
+  for (const sheet::CommandColumns& c : sheet::AllCommands())
+    commands[py::str(c.name.data(), c.name.size())] = py::make_tuple(
+        Texts(c.inputs), Texts(c.added), sheet::ReadsPlane(c.command) || sheet::WritesPlane(c.command));
+  return commands;
 }
 
 }  // namespace
@@ -194,6 +204,7 @@ PYBIND11_MODULE(_core, m) {
 
   m.attr("DEFAULT_PZ_TO_WGS") = Texts(geodesy::DefaultPzToWgsTexts);
   m.attr("DEFAULT_SK42_TO_PZ") = Texts(geodesy::DefaultSk42ToPzTexts);
+  m.attr("COMMANDS") = Commands();
 
   m.def("wgs84_to_sk42", [](const Doubles& b, const Doubles& l, const Doubles& h, Doubles outB,
                             Doubles outL, Doubles outH, Mask mask, const Elements& pz,

@@ -1,6 +1,6 @@
 # The compiled module behind perevod; its functions take arguments the package
 # has already checked and shaped: flat contiguous float64 arrays and outputs.
-from typing import Optional, Sequence, Tuple, Union
+from typing import Dict, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -19,6 +19,8 @@ class FloatingPointDivisionByZero(Error): ...
 
 DEFAULT_PZ_TO_WGS: Tuple[str, str, str, str, str]
 DEFAULT_SK42_TO_PZ: Tuple[str, str, str, str, str, str, str]
+# command -> (columns read, columns added, whether plane coordinates are read or written)
+COMMANDS: Dict[str, Tuple[Tuple[str, ...], Tuple[str, ...], bool]]
 
 def wgs84_to_sk42(b: Doubles, l: Doubles, h: Doubles, out_b: Doubles, out_l: Doubles,
                   out_h: Doubles, mask: Mask, pz_to_wgs: Elements, sk42_to_pz: Elements,

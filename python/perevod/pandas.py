@@ -4,19 +4,11 @@ import numpy as np
 
 import perevod
 from perevod._arrays import real_array
-
 # Per command: the columns read by default, the columns added (named as
-# perevod-cli --header names them), and what the command takes.
-_COMMANDS = {
-    "wgs-to-sk42": (("B", "L", "H"), ("B_SK42", "L_SK42", "H_SK42", "X", "Y"), "datum plane"),
-    "plane-to-wgs": (("X", "Y", "H"), ("B_SK42", "L_SK42", "B_WGS84", "L_WGS84", "H_WGS84"),
-                     "datum plane"),
-    "sk42-to-wgs": (("B", "L", "H"), ("B_WGS84", "L_WGS84", "H_WGS84"), "datum"),
-    "sk42-to-plane": (("B", "L"), ("X", "Y"), "plane"),
-    "plane-to-sk42": (("X", "Y"), ("B_SK42", "L_SK42"), "plane"),
-    "wgs-to-plane": (("B", "L", "H"), ("X", "Y"), "datum plane"),
-}
+# perevod-cli --header names them), whether plane coordinates are involved.
+from perevod._core import COMMANDS as _COMMANDS
 
+#: The commands of perevod-cli, by name.
 COMMANDS = tuple(_COMMANDS)
 
 
@@ -85,7 +77,8 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
     sk42_to_plane of them, as a spreadsheet row computes them. An added column
     that df already has is an error.
     """
-    default_columns, added, takes = _COMMANDS[_command(command)]
+    default_columns, added, plane = _COMMANDS[_command(command)]
+    datum = "wgs" in command
     columns = default_columns if columns is None else tuple(columns)
     if len(columns) != len(default_columns):
         raise ValueError(f"{command} reads {len(default_columns)} columns "
@@ -96,13 +89,13 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
     present = [c for c in added if c in df.columns]
     if present:
         raise ValueError(f"df already has the column {present[0]!r} that {command} adds")
-    if "plane" in takes and axial_meridian is None:
+    if plane and axial_meridian is None:
         raise ValueError(f"{command} needs axial_meridian")
-    if "plane" not in takes and axial_meridian is not None:
+    if not plane and axial_meridian is not None:
         raise ValueError(f"{command} takes no axial_meridian")
-    if "datum" not in takes and (pz_to_wgs is not None or sk42_to_pz is not None):
+    if not datum and (pz_to_wgs is not None or sk42_to_pz is not None):
         raise ValueError(f"{command} takes no element sets")
-    elements = {"pz_to_wgs": pz_to_wgs, "sk42_to_pz": sk42_to_pz} if "datum" in takes else {}
+    elements = {"pz_to_wgs": pz_to_wgs, "sk42_to_pz": sk42_to_pz} if datum else {}
 
     inputs = [real_array(f"column {c!r}", df[c].to_numpy()) for c in columns]
     try:
