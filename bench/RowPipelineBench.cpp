@@ -9,13 +9,14 @@
 
 #include "geodesy/NumberText.h"
 #include "sheet/RowConversions.h"
+#include "sheet/SheetColumn.h"
 
 namespace {
 
 // Eight columns of text, reused from row to row like a sheet's cells.
 class BenchRow : public sheet::Row {
  public:
-  std::array<std::string, 9> cells;
+  std::array<std::string, sheet::kLastSheetColumn + 1> cells;
   long double ReadNumber(int column) override { return geodesy::ParseNumber(cells[column]); }
   void WriteText(int column, std::string_view text) override { cells[column].assign(text); }
 };
@@ -32,9 +33,9 @@ std::vector<BenchRow> RandomWgsRows(std::size_t n) {
   std::uniform_real_distribution<double> lat(40, 70), lon(60, 66), h(0, 500);
   std::vector<BenchRow> rows(n);
   for (auto& r : rows) {
-    r.cells[1] = geodesy::FormatGeneral(lat(rng));
-    r.cells[2] = geodesy::FormatGeneral(lon(rng));
-    r.cells[3] = geodesy::FormatFixed(h(rng), 8, 3);
+    r.cells[sheet::WgsB] = geodesy::FormatGeneral(lat(rng));
+    r.cells[sheet::WgsL] = geodesy::FormatGeneral(lon(rng));
+    r.cells[sheet::WgsH] = geodesy::FormatFixed(h(rng), 8, 3);
   }
   return rows;
 }
@@ -66,7 +67,7 @@ void ParseNumber(benchmark::State& state) {
   const auto rows = RandomWgsRows(4096);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(geodesy::ParseNumber(rows[i++ & 4095].cells[1]));
+    benchmark::DoNotOptimize(geodesy::ParseNumber(rows[i++ & 4095].cells[sheet::WgsB]));
   }
   state.SetItemsProcessed(state.iterations());
 }

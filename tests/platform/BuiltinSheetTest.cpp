@@ -22,6 +22,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/SheetModel.h"
 #include "platform/SpreadsheetChoice.h"
+#include "sheet/SheetColumn.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -29,6 +30,7 @@ namespace {
 
 using platform::BuiltinSheetWindow;
 using platform::SheetModel;
+using enum sheet::SheetColumn;
 
 const QString kMissingObject = QStringLiteral("Variant does not reference an automation object.");
 
@@ -108,21 +110,21 @@ TEST_F(SheetThroughMainWindow, OpenPasteConvertAndCopyTheResultsOut) {
   EXPECT_EQ(window.SelectedRowCount(), 3);  // the pasted block is the selection
   Click(form1_.Button8);
   ASSERT_TRUE(errors_.empty()) << errors_.front().toStdString();
-  for (int column = 4; column <= 8; ++column) {
+  for (int column = Sk42B; column <= PlaneY; ++column) {
     EXPECT_FALSE(Cell(window, 1, column).empty());
     EXPECT_EQ(Cell(window, 2, column), Cell(window, 1, column));
   }
-  EXPECT_TRUE(Cell(window, 4, 4).empty());
+  EXPECT_TRUE(Cell(window, 4, Sk42B).empty());
 
-  // "В прямоуг" on the degrees of columns 4 and 5 gives the X and Y of columns 7 and 8.
+  // "В прямоуг" on the row's SK-42 degrees gives the row's plane X and Y.
   for (int row : {1, 3}) {
-    form1_.Edit8->setText(QString::fromStdString(Cell(window, row, 4)));
-    form1_.Edit11->setText(QString::fromStdString(Cell(window, row, 5)));
+    form1_.Edit8->setText(QString::fromStdString(Cell(window, row, Sk42B)));
+    form1_.Edit11->setText(QString::fromStdString(Cell(window, row, Sk42L)));
     for (QLineEdit* zero : {form1_.Edit9, form1_.Edit10, form1_.Edit12, form1_.Edit13})
       zero->setText("0");
     Click(form1_.Button3);
-    EXPECT_NEAR(form1_.Edit15->text().toDouble(), std::stod(Cell(window, row, 7)), 0.01);
-    EXPECT_NEAR(form1_.Edit16->text().toDouble(), std::stod(Cell(window, row, 8)), 0.01);
+    EXPECT_NEAR(form1_.Edit15->text().toDouble(), std::stod(Cell(window, row, PlaneX)), 0.01);
+    EXPECT_NEAR(form1_.Edit16->text().toDouble(), std::stod(Cell(window, row, PlaneY)), 0.01);
   }
 
   QTableView* view = Focus(window);
@@ -131,8 +133,8 @@ TEST_F(SheetThroughMainWindow, OpenPasteConvertAndCopyTheResultsOut) {
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 3);
-  EXPECT_EQ(lines[0].split('\t').size(), 8);
-  EXPECT_EQ(lines[2].split('\t')[6].toStdString(), Cell(window, 3, 7));
+  EXPECT_EQ(lines[0].split('\t').size(), sheet::kLastSheetColumn);
+  EXPECT_EQ(lines[2].split('\t')[PlaneX - 1].toStdString(), Cell(window, 3, PlaneX));
 }
 
 TEST_F(SheetThroughMainWindow, PlaneRowOfTheStartPointAndTheSelectionsRowCount) {
@@ -142,10 +144,10 @@ TEST_F(SheetThroughMainWindow, PlaneRowOfTheStartPointAndTheSelectionsRowCount) 
   SelectRows(window, 5, 7);  // three rows, lower down: rows 1 to 3 are converted
   Click(form1_.Button9);
   ASSERT_TRUE(errors_.empty()) << errors_.front().toStdString();
-  EXPECT_EQ(Cell(window, 3, 4), "55.135548982534");
-  EXPECT_EQ(Cell(window, 3, 5), "61.6966005339527");
-  EXPECT_FALSE(Cell(window, 3, 1).empty());
-  EXPECT_TRUE(Cell(window, 4, 4).empty());
+  EXPECT_EQ(Cell(window, 3, Sk42B), "55.135548982534");
+  EXPECT_EQ(Cell(window, 3, Sk42L), "61.6966005339527");
+  EXPECT_FALSE(Cell(window, 3, WgsB).empty());
+  EXPECT_TRUE(Cell(window, 4, Sk42B).empty());
 }
 
 TEST_F(SheetThroughMainWindow, WholeColumnStopsAtTheFirstEmptyRow) {
@@ -157,7 +159,7 @@ TEST_F(SheetThroughMainWindow, WholeColumnStopsAtTheFirstEmptyRow) {
   EXPECT_EQ(window.SelectedRowCount(), SheetModel::kRows);
   Click(form1_.Button8);
   EXPECT_EQ(errors_, std::vector<QString>{"'' is not a valid floating point value."});
-  EXPECT_FALSE(Cell(window, 2, 8).empty());
+  EXPECT_FALSE(Cell(window, 2, PlaneY).empty());
 }
 
 TEST_F(SheetThroughMainWindow, ClosedWorkbookOrWindowNamesTheMissingObject) {
@@ -186,8 +188,8 @@ TEST_F(SheetThroughMainWindow, SecondOpenGetsItsOwnWindowAndTheBatchWritesThere)
   EXPECT_TRUE(first.isVisible());
   PasteAt(second, 1, "55\t61\t0");
   Click(form1_.Button8);
-  EXPECT_TRUE(Cell(first, 1, 4).empty());
-  EXPECT_FALSE(Cell(second, 1, 4).empty());
+  EXPECT_TRUE(Cell(first, 1, Sk42B).empty());
+  EXPECT_FALSE(Cell(second, 1, Sk42B).empty());
 }
 
 TEST_F(SheetThroughMainWindow, AnotherSheetActivatedTakesTheCells) {
@@ -198,7 +200,7 @@ TEST_F(SheetThroughMainWindow, AnotherSheetActivatedTakesTheCells) {
   PasteAt(window, 1, "40\t62\t0");
   Click(form1_.Button8);
   EXPECT_TRUE(first->Text(0, 3).empty());
-  EXPECT_FALSE(Cell(window, 1, 4).empty());
+  EXPECT_FALSE(Cell(window, 1, Sk42B).empty());
 }
 
 TEST_F(SheetThroughMainWindow, UnknownSpreadsheetIsAnErrorAndTheButtonsStayDisabled) {
