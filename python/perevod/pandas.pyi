@@ -1,0 +1,13 @@
+from typing import Literal, Optional, Sequence, Tuple, Union
+
+import pandas as pd
+
+COMMANDS: Tuple[str, ...]
+
+def added_columns(command: str) -> Tuple[str, ...]: ...
+def convert(df: pd.DataFrame, command: str, columns: Optional[Sequence[str]] = ...,
+            axial_meridian: Optional[Union[float, str]] = ..., *,
+            pz_to_wgs: Optional[Sequence[Union[float, str]]] = ...,
+            sk42_to_pz: Optional[Sequence[Union[float, str]]] = ...,
+            errors: Literal["raise", "nan"] = ..., threads: Optional[int] = ...
+            ) -> pd.DataFrame: ...
