@@ -1,13 +1,13 @@
 #include "cli/BatchRun.h"
 
+#include <oneapi/tbb/enumerable_thread_specific.h>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
+
 #include <algorithm>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <memory>
-#include <mutex>
+#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/LineBlocks.h"
@@ -24,66 +24,6 @@ struct Block {
   std::string output;
   std::string messages;
   BlockResult result;
-  bool done = false;
-};
-
-// Converts blocks on worker threads, each with its own converter.
-class Workers {
- public:
-  Workers(unsigned count, const LineConverter& prototype) {
-    for (unsigned i = 0; i < count; ++i)
-      threads_.emplace_back([this, prototype] { Work(prototype); });
-  }
-
-  ~Workers() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-      queue_.clear();
-    }
-    work_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
-
-  void Submit(Block* block) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(block);
-    }
-    work_.notify_one();
-  }
-
-  void WaitFor(const Block* block) {
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [block] { return block->done; });
-  }
-
- private:
-  void Work(LineConverter converter) {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      Block* block = queue_.front();
-      queue_.pop_front();
-      lock.unlock();
-      block->result = converter.Convert(block->lines.text, block->lines.firstLine, block->output,
-                                        block->messages);
-      lock.lock();
-      block->done = true;
-      finished_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable work_;
-  std::condition_variable finished_;
-  std::deque<Block*> queue_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
 };
 
 // The length of the empty lines at the start of text.
@@ -187,58 +127,40 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     return summary;
   }
 
-  // Declared before the workers so that, on an early return, the workers are
-  // stopped and joined before the blocks they may still be converting go.
-  std::deque<std::unique_ptr<Block>> inFlight;
-  std::vector<std::unique_ptr<Block>> spare;
-
   const LineConverter prototype(options.conversion, options.direction, layout, options.settings,
                                 format, options.keepGoing);
-  const unsigned threads = std::max(1u, options.threads);
-  LineConverter inlineConverter = prototype;
-  std::unique_ptr<Workers> workers;
-  if (threads > 1) workers = std::make_unique<Workers>(threads, prototype);
-  const std::size_t maxInFlight = threads > 1 ? 2 * threads + 2 : 1;
-  bool firstPending = true;
-  bool moreInput = true;
+  tbb::enumerable_thread_specific<LineConverter> converters(prototype);
+  // More threads than the machine runs at once would only wait for each other.
+  const int threads = static_cast<int>(
+      std::min<unsigned>(std::max(1u, options.threads), tbb::info::default_concurrency()));
+  // Two blocks a thread keep every thread busy while the earliest is written.
+  const std::size_t inFlight = 2 * static_cast<std::size_t>(threads) + 1;
+  // A block is taken for the next one read only after it left the pipeline:
+  // blocks leave in input order, and at most inFlight are in it.
+  std::vector<Block> blocks(inFlight);
+  std::uint64_t read = 0;
+  std::atomic<bool> stopped = false;  // set by the last stage, read by the first
 
-  for (;;) {
-    while (moreInput && inFlight.size() < maxInFlight) {
-      std::unique_ptr<Block> block;
-      if (spare.empty()) {
-        block = std::make_unique<Block>();
-      } else {
-        block = std::move(spare.back());
-        spare.pop_back();
-      }
-      if (firstPending) {
-        std::swap(block->lines, first);
-        firstPending = false;
-        if (block->lines.text.empty()) {
-          spare.push_back(std::move(block));
-          continue;
-        }
-      } else if (!reader.Next(block->lines)) {
-        moreInput = false;
-        break;
-      }
-      block->output.clear();
-      block->messages.clear();
-      block->done = false;
-      if (workers) {
-        workers->Submit(block.get());
-      } else {
-        block->result = inlineConverter.Convert(block->lines.text, block->lines.firstLine,
-                                                block->output, block->messages);
-        block->done = true;
-      }
-      inFlight.push_back(std::move(block));
+  const auto readBlock = [&](tbb::flow_control& control) -> Block* {
+    Block& block = blocks[read % inFlight];
+    if (read == 0) {
+      std::swap(block.lines, first);
+    } else if (stopped || !reader.Next(block.lines)) {
+      control.stop();
+      return nullptr;
     }
-    if (inFlight.empty()) break;
-
-    std::unique_ptr<Block> block = std::move(inFlight.front());
-    inFlight.pop_front();
-    if (workers) workers->WaitFor(block.get());
+    ++read;
+    block.output.clear();
+    block.messages.clear();
+    return &block;
+  };
+  const auto convertBlock = [&](Block* block) {
+    block->result = converters.local().Convert(block->lines.text, block->lines.firstLine,
+                                               block->output, block->messages);
+    return block;
+  };
+  const auto writeBlock = [&](Block* block) {
+    if (stopped) return;
     output.Write(block->output);
     ReportMessages(block->messages, observer);
     summary.rows += block->result.rows;
@@ -246,11 +168,18 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     summary.decimalCommaSeen = summary.decimalCommaSeen || block->result.decimalCommaSeen;
     bytesDone += block->lines.text.size();
     observer.Progress(summary.rows, bytesDone);
-    if (block->result.stopped) {
-      summary.stopped = true;
-      return summary;
-    }
-    spare.push_back(std::move(block));
+    stopped = block->result.stopped;
+  };
+  tbb::task_arena(threads).execute([&] {
+    tbb::parallel_pipeline(
+        inFlight,
+        tbb::make_filter<void, Block*>(tbb::filter_mode::serial_in_order, readBlock) &
+            tbb::make_filter<Block*, Block*>(tbb::filter_mode::parallel, convertBlock) &
+            tbb::make_filter<Block*, void>(tbb::filter_mode::serial_in_order, writeBlock));
+  });
+  if (stopped) {
+    summary.stopped = true;
+    return summary;
   }
   return stop();
 }

@@ -28,7 +28,8 @@ struct BatchOptions {
   unsigned threads = 1;
 };
 
-// What the run tells as it goes, always from the calling thread.
+// What the run tells as it goes: one call at a time, in input order, though
+// not always from the calling thread.
 class BatchObserver {
  public:
   virtual ~BatchObserver() = default;
