@@ -100,10 +100,19 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
                                     : line.ends_with('\n') ? "\n"
                                                            : "";
     header.assign(line.substr(0, line.size() - ending.size()));
+    sheet::SplitFields(header, format.delimiter, headerFields);
+    // Columns named that the header lacks are reported before anything is
+    // written; the numbers are checked against the first row.
+    try {
+      ResolveLayout(options.conversion, options.direction, &headerFields, std::nullopt);
+    } catch (const LayoutError& e) {
+      observer.Message(e.what());
+      summary.stopped = true;
+      return summary;
+    }
     output.Write(
         HeaderWithAddedNames(header, format.delimiter, options.conversion, options.direction));
     output.Write(ending);
-    sheet::SplitFields(header, format.delimiter, headerFields);
     first.text.erase(0, end);
     ++first.firstLine;
     --first.lines;

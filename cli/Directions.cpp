@@ -198,7 +198,8 @@ bool UsesSheetLayout(Command command, const DirectionOptions& options) {
 }
 
 RowLayout ResolveLayout(Command command, const DirectionOptions& options,
-                        const std::vector<std::string_view>* header, std::size_t fieldCount) {
+                        const std::vector<std::string_view>* header,
+                        std::optional<std::size_t> fieldCount) {
   if (UsesSheetLayout(command, options))
     return command == Command::WgsToSk42 ? kWgsToSk42Sheet : kPlaneToWgsSheet;
   const sheet::CommandColumns& columns = sheet::ColumnsOf(command);
@@ -222,14 +223,23 @@ RowLayout ResolveLayout(Command command, const DirectionOptions& options,
                           std::to_string(found) + " and " + std::to_string(i + 1) + ")");
       found = static_cast<int>(i) + 1;
     }
-    if (found == 0) throw LayoutError("--columns: the header has no column '" + entry + "'");
+    if (found == 0) {
+      std::string names;
+      for (std::string_view field : *header)
+        names += (names.empty() ? "" : ", ") + std::string(Trimmed(sheet::Unquoted(field)));
+      throw LayoutError("--columns: the header has no column '" + entry + "' (it has " + names +
+                        ")");
+    }
     layout.inputs.push_back(found);
   }
-  for (int column : layout.inputs) {
-    if (column < 1 || static_cast<std::size_t>(column) > fieldCount)
-      throw LayoutError("--columns: column " + std::to_string(column) +
-                        " is not among the " + std::to_string(fieldCount) +
-                        " fields of the first row");
+  for (std::size_t i = 0; i < layout.inputs.size(); ++i) {
+    const int column = layout.inputs[i];
+    if (std::find(layout.inputs.begin(), layout.inputs.begin() + i, column) !=
+        layout.inputs.begin() + i)
+      throw LayoutError("--columns: column " + std::to_string(column) + " is given twice");
+    if (fieldCount && (column < 1 || static_cast<std::size_t>(column) > *fieldCount))
+      throw LayoutError("--columns: column " + std::to_string(column) + " is not among the " +
+                        std::to_string(*fieldCount) + " fields of the first row");
   }
   return layout;
 }

@@ -58,9 +58,10 @@ bool UsesSheetLayout(sheet::Command command, const DirectionOptions& options);
 
 // The columns of the run. Names are looked up in the header fields (null
 // without a header); every column must lie within the fieldCount fields of
-// the first row. Throws LayoutError.
+// the first row, when that is known. Throws LayoutError.
 RowLayout ResolveLayout(sheet::Command command, const DirectionOptions& options,
-                        const std::vector<std::string_view>* header, std::size_t fieldCount);
+                        const std::vector<std::string_view>* header,
+                        std::optional<std::size_t> fieldCount);
 
 // The header line (without its line end) with the names of the columns the
 // command adds, quoted if the header's last field is.

@@ -4,12 +4,15 @@
 
 #include <array>
 #include <charconv>
+#include <span>
 #include <thread>
 #include <vector>
 
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
+#include "sheet/CommandColumns.h"
+#include "sheet/Zones.h"
 
 namespace cli {
 
@@ -61,6 +64,53 @@ char ParseDelimiter(std::string_view value) {
   throw UsageError("--delimiter: '" + std::string(value) + "' is not one of ',', ';', 'tab'");
 }
 
+// "auto" or a zone number from 1 to 60.
+std::optional<int> ParseZone(std::string_view value) {
+  if (value == "auto") return std::nullopt;
+  int n = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > sheet::kZoneCount)
+    throw UsageError("--zone: '" + std::string(value) + "' is not 'auto' or a zone number from 1 to " +
+                     std::to_string(sheet::kZoneCount));
+  return n;
+}
+
+bool ParseAngles(std::string_view value) {
+  if (value == "dms") return true;
+  if (value == "degrees") return false;
+  throw UsageError("--angles: '" + std::string(value) + "' is not 'degrees' or 'dms'");
+}
+
+// "3,1,4" or "Y,X,H": one entry per input, spaces around entries dropped.
+std::vector<std::string> ParseColumns(std::string_view list) {
+  std::vector<std::string> entries;
+  std::string_view value = list;
+  for (;;) {
+    const std::size_t comma = value.find(',');
+    std::string_view entry = value.substr(0, comma);
+    while (entry.starts_with(' ')) entry.remove_prefix(1);
+    while (entry.ends_with(' ')) entry.remove_suffix(1);
+    if (entry.empty()) throw UsageError("--columns: an empty entry in '" + std::string(list) + "'");
+    entries.emplace_back(entry);
+    if (comma == std::string_view::npos) break;
+    value.remove_prefix(comma + 1);
+  }
+  return entries;
+}
+
+std::string CommandNames() {
+  std::string names;
+  for (const sheet::CommandColumns& c : sheet::AllCommands())
+    names += (names.empty() ? "" : ", ") + std::string(c.name);
+  return names;
+}
+
+std::string Joined(std::span<const std::string_view> names) {
+  std::string text;
+  for (std::string_view name : names) text += (text.empty() ? "" : ",") + std::string(name);
+  return text;
+}
+
 unsigned ParseThreads(std::string_view value) {
   unsigned n = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -84,10 +134,18 @@ enum LongOnly : int {
   kKeepGoing,
   kThreads,
   kVersion,
+  kZone,
+  kZonePrefix,
+  kAngles,
+  kColumns,
 };
 
 constexpr ::option kLongOptions[] = {
     {"axial-meridian", required_argument, nullptr, kAxialMeridian},
+    {"zone", required_argument, nullptr, kZone},
+    {"zone-prefix", no_argument, nullptr, kZonePrefix},
+    {"angles", required_argument, nullptr, kAngles},
+    {"columns", required_argument, nullptr, kColumns},
     {"pz-to-wgs", required_argument, nullptr, kPzToWgs},
     {"sk42-to-pz", required_argument, nullptr, kSk42ToPz},
     {"input", required_argument, nullptr, 'i'},
@@ -131,6 +189,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   CommandLine line;
   Options& options = line.options;
   std::optional<long double> axialMeridian;
+  // Given, and then a zone number or empty for "auto".
+  std::optional<std::optional<int>> zone;
+  DirectionOptions& direction = options.batch.direction;
   std::array<std::string_view, 5> pzToWgsTexts = geodesy::DefaultPzToWgsTexts;
   std::array<std::string_view, 7> sk42ToPzTexts = geodesy::DefaultSk42ToPzTexts;
   std::optional<unsigned> threads;
@@ -151,6 +212,18 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         return line;
       case kAxialMeridian:
         axialMeridian = ParseAxialMeridian(value);
+        break;
+      case kZone:
+        zone = ParseZone(value);
+        break;
+      case kZonePrefix:
+        direction.zoneNumberInY = true;
+        break;
+      case kAngles:
+        direction.dmsAngles = ParseAngles(value);
+        break;
+      case kColumns:
+        direction.columns = ParseColumns(value);
         break;
       case kPzToWgs:
         pzToWgsTexts = ElementTexts<5>("--pz-to-wgs", value, "dX,dY,dZ,wz,m");
@@ -186,25 +259,57 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     }
   }
 
-  std::optional<std::string_view> command;
+  const sheet::CommandColumns* command = nullptr;
   for (int i = optind; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (command) throw UsageError("unexpected argument '" + std::string(arg) + "'");
-    if (arg == "wgs-to-sk42") {
-      options.batch.conversion = Conversion::WgsToSk42;
-    } else if (arg == "plane-to-wgs") {
-      options.batch.conversion = Conversion::PlaneToWgs;
-    } else {
-      throw UsageError("unknown conversion '" + std::string(arg) +
-                       "'; use wgs-to-sk42 or plane-to-wgs");
-    }
-    command = arg;
+    command = sheet::FindCommand(arg);
+    if (!command)
+      throw UsageError("unknown conversion '" + std::string(arg) + "'; use one of " +
+                       CommandNames());
   }
+  if (!command) throw UsageError("no conversion given; use one of " + CommandNames());
+  options.batch.conversion = command->command;
+  const std::string name(command->name);
 
-  if (!command) throw UsageError("no conversion given; use wgs-to-sk42 or plane-to-wgs");
-  if (!axialMeridian)
-    throw UsageError(
-        "--axial-meridian is required (the axial meridian of the zone in degrees, e.g. 63)");
+  if (!direction.columns.empty() && direction.columns.size() != command->inputs.size())
+    throw UsageError("--columns: " + name + " reads " + std::to_string(command->inputs.size()) +
+                     " columns (" + Joined(command->inputs) + "), got " +
+                     std::to_string(direction.columns.size()));
+  if (direction.dmsAngles && !sheet::WritesAngles(command->command))
+    throw UsageError("--angles: " + name + " writes no angles");
+
+  // A wrong zone silently gives wrong coordinates, so there is no default.
+  const int ways = (axialMeridian ? 1 : 0) + (zone ? 1 : 0);
+  if (ways > 1) throw UsageError("give either --axial-meridian or --zone, not both");
+  if (command->command == sheet::Command::Sk42ToWgs) {
+    if (ways > 0 || direction.zoneNumberInY)
+      throw UsageError(name + " uses no zone; drop --axial-meridian, --zone and --zone-prefix");
+  } else if (sheet::ReadsPlane(command->command)) {
+    if (zone && !*zone)
+      throw UsageError("--zone auto takes the zone from a longitude, and " + name +
+                       " reads plane coordinates; give --zone-prefix to take it from each Y");
+    if (direction.zoneNumberInY && ways > 0)
+      throw UsageError("--zone-prefix takes the zone from each Y; drop --axial-meridian and --zone");
+    if (ways == 0 && !direction.zoneNumberInY)
+      throw UsageError("the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11)"
+                       " or --zone-prefix for a Y with the zone number in front");
+    if (direction.zoneNumberInY) direction.zone = ZoneRule::FromY;
+  } else {
+    if (ways == 0)
+      throw UsageError("the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11)"
+                       " or --zone auto");
+    if (zone && !*zone) direction.zone = ZoneRule::FromLongitude;
+  }
+  if (zone && *zone) {
+    axialMeridian = sheet::AxialMeridianOfZone(**zone);
+    direction.fixedZone = **zone;
+  } else if (axialMeridian) {
+    direction.fixedZone = sheet::ZoneOfAxialMeridian(*axialMeridian);
+    if (direction.zoneNumberInY && !direction.fixedZone)
+      throw UsageError("--zone-prefix: the axial meridian is not that of a zone (6N - 3 degrees); "
+                       "give --zone N");
+  }
   if (options.batch.decimalComma) {
     if (options.batch.delimiter && *options.batch.delimiter != ';')
       throw UsageError("--russian-csv uses ';' between fields; drop --delimiter or give ';'");
@@ -215,45 +320,63 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
       ParseElements("--pz-to-wgs", pzToWgsTexts, geodesy::PzToWgsFromTexts);
   const geodesy::TransformElements sk42ToPz =
       ParseElements("--sk42-to-pz", sk42ToPzTexts, geodesy::Sk42ToPzFromTexts);
-  options.batch.settings = sheet::FixedRowSettings(*axialMeridian, pzToWgs, sk42ToPz);
+  options.batch.settings =
+      sheet::FixedRowSettings(axialMeridian.value_or(0), pzToWgs, sk42ToPz);
   options.batch.threads = threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
   return line;
 }
 
 std::string HelpText() {
-  return R"(Usage: perevod-cli wgs-to-sk42 | plane-to-wgs --axial-meridian DEG [options]
+  return R"(Usage: perevod-cli COMMAND ZONE [options]
 
-Converts every row of a delimited text file, with the same digits as the
-spreadsheet commands of Perevod. Columns, counted from 1:
-  1-3 WGS-84 B, L (decimal degrees), H (m)   4-6 SK-42 B, L (decimal degrees), H (m)
-  7   plane X (northing, m)                  8   plane Y (easting incl. 500000, m)
-  wgs-to-sk42   reads 1-3, writes 4-8        plane-to-wgs  reads 6-8, writes 1-5
-Missing output columns are added; fields after column 8 pass through unchanged,
-so rows may differ in length. A row too short for the columns read is an error.
+Converts every row of a delimited text file with the digits of Perevod's window
+and spreadsheet commands. COMMAND reads -> writes:
+  wgs-to-sk42    WGS-84 B,L,H -> SK-42 B,L,H and plane X,Y
+  plane-to-wgs   plane X,Y and SK-42 H -> SK-42 B,L and WGS-84 B,L,H
+  sk42-to-wgs    SK-42 B,L,H -> WGS-84 B,L,H
+  sk42-to-plane  SK-42 B,L -> plane X,Y
+  plane-to-sk42  plane X,Y -> SK-42 B,L
+  wgs-to-plane   WGS-84 B,L,H -> plane X,Y, through SK-42
+wgs-to-sk42 and plane-to-wgs keep the spreadsheet's columns: 1-3 WGS-84 B,L,H,
+4-6 SK-42 B,L,H, 7 X, 8 Y; fields after 8 pass through. The others read the
+first columns and append their results; so does every command given --columns.
+Angles are read as decimal degrees or as 55°08'09.35", 55 08 09.35 or
+55:08:09.35, with N/S/E/W or С/Ю/В/З before or after (S, W, Ю, З: negative).
 
+ZONE, exactly one (none for sk42-to-wgs):
+  --zone N              zone N, axial meridian 6N-3 degrees           --zone 11
+  --zone auto           each row's zone from its SK-42 longitude; zone 1 is
+                        0-6 degrees east, an edge belongs to the zone east of it
+  --axial-meridian DEG  any axial meridian in degrees        --axial-meridian 63
+  --zone-prefix         Y has the zone number in front (11416872.61); the
+                        plane-to-* commands take the zone from it
 Options:
-  --axial-meridian DEG  axial meridian of the zone in degrees (required; 63 for zone 11)
-  --pz-to-wgs dX,dY,dZ,wz,m          elements PZ-90 -> WGS-84
+  --columns LIST        where the inputs are, in the order above, by number or
+                        with --header by name        --columns 2,3,4  or  X,Y,H
+  --angles dms          write angles as 55°08'07.93169" (default: degrees)
+  --header              the first line that is not empty names the columns;
+                        the added ones get names
+  --pz-to-wgs dX,dY,dZ,wz,m         elements PZ-90 -> WGS-84
                         (default -1.08,-0.27,-0.90,-0.16,-0.12e-6)
-  --sk42-to-pz dX,dY,dZ,wx,wy,wz,m   elements SK-42 -> PZ-90
+  --sk42-to-pz dX,dY,dZ,wx,wy,wz,m  elements SK-42 -> PZ-90
                         (default 25,-141,-80,0.0,-0.35,-0.66,0.00e-6)
-  -i, --input FILE      read FILE instead of standard input
-  -o, --output FILE     write FILE instead of standard output; it appears only
-                        when the run succeeds (a read-only FILE is refused)
+  -i, --input FILE      read FILE instead of standard input      -i points.csv
+  -o, --output FILE     write FILE; it appears only when the run succeeds (a
+                        read-only FILE is refused)               -o result.csv
   --delimiter D         ',', ';' or 'tab' (default: a tab if the first line has
-                        one, else ';' if it has one, else ',')
-  --header              pass the first line that is not empty through unconverted
-  --russian-csv         ';' between fields and ',' as decimal separator, as Russian
-                        office suites write CSV (read and written)
-  --keep-going          report each bad row, leave its output columns empty and go on
-  --threads N           convert on N threads (default: all cores)
+                        one, else ';' if it has one, else ',')  --delimiter tab
+  --russian-csv         ';' between fields, ',' as decimal separator
+  --keep-going          report each bad row, leave its results empty, go on
+  --threads N           convert on N threads (default: all cores) --threads 1
   -h, --help            show this help;  --version  show the version
 
-Numbers use '.' as decimal separator (',' with --russian-csv). A line may hold
-up to 1048576 bytes. A bad value stops the run with a message naming its line
-and column. Exit status: 0 success, 1 bad input or failed I/O (also when
+A line may hold up to 1048576 bytes. A bad value stops the run with its line,
+column and text. Exit status: 0 success, 1 bad input or failed I/O (also after
 --keep-going went past bad rows), 2 usage error.
-Example: perevod-cli wgs-to-sk42 --axial-meridian 63 -i points.csv -o result.csv
+Examples:
+  perevod-cli wgs-to-sk42 --zone 11 -i points.csv -o result.csv
+  perevod-cli plane-to-wgs --zone-prefix --header --columns X,Y,H --angles dms \
+      -i catalogue.csv -o catalogue-wgs.csv
 )";
 }
 

@@ -53,4 +53,8 @@ bool WritesPlane(Command command) {
          command == Command::WgsToPlane;
 }
 
+bool WritesAngles(Command command) {
+  return command != Command::Sk42ToPlane && command != Command::WgsToPlane;
+}
+
 }  // namespace sheet

@@ -29,5 +29,7 @@ const CommandColumns* FindCommand(std::string_view name);
 bool ReadsPlane(Command command);
 // Whether the command writes plane coordinates.
 bool WritesPlane(Command command);
+// Whether the command writes latitudes and longitudes.
+bool WritesAngles(Command command);
 
 }  // namespace sheet

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "sheet/CommandColumns.h"
 
 using namespace cli_test;
 
@@ -206,10 +207,31 @@ struct BadCommandLine {
 
 const BadCommandLine kBadCommandLines[] = {
     {"wgs-to-sk42",
-     "--axial-meridian is required (the axial meridian of the zone in degrees, e.g. 63)"},
-    {"--axial-meridian 63", "no conversion given; use wgs-to-sk42 or plane-to-wgs"},
+     "the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11) or --zone auto"},
+    {"plane-to-sk42",
+     "the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11) or --zone-prefix "
+     "for a Y with the zone number in front"},
+    {"--axial-meridian 63",
+     "no conversion given; use one of wgs-to-sk42, plane-to-wgs, sk42-to-wgs, sk42-to-plane, "
+     "plane-to-sk42, wgs-to-plane"},
+    {"sk42-to-gk --axial-meridian 63",
+     "unknown conversion 'sk42-to-gk'; use one of wgs-to-sk42, plane-to-wgs, sk42-to-wgs, "
+     "sk42-to-plane, plane-to-sk42, wgs-to-plane"},
     {"sk42-to-wgs --axial-meridian 63",
-     "unknown conversion 'sk42-to-wgs'; use wgs-to-sk42 or plane-to-wgs"},
+     "sk42-to-wgs uses no zone; drop --axial-meridian, --zone and --zone-prefix"},
+    {"wgs-to-sk42 --axial-meridian 63 --zone 11", "give either --axial-meridian or --zone, not both"},
+    {"wgs-to-sk42 --zone 0", "--zone: '0' is not 'auto' or a zone number from 1 to 60"},
+    {"wgs-to-sk42 --zone 61", "--zone: '61' is not 'auto' or a zone number from 1 to 60"},
+    {"plane-to-wgs --zone auto",
+     "--zone auto takes the zone from a longitude, and plane-to-wgs reads plane coordinates; give "
+     "--zone-prefix to take it from each Y"},
+    {"plane-to-sk42 --zone 11 --zone-prefix",
+     "--zone-prefix takes the zone from each Y; drop --axial-meridian and --zone"},
+    {"sk42-to-plane --axial-meridian 63.5 --zone-prefix",
+     "--zone-prefix: the axial meridian is not that of a zone (6N - 3 degrees); give --zone N"},
+    {"sk42-to-plane --zone 11 --angles dms", "--angles: sk42-to-plane writes no angles"},
+    {"sk42-to-wgs --angles radians", "--angles: 'radians' is not 'degrees' or 'dms'"},
+    {"sk42-to-wgs --columns 1,2", "--columns: sk42-to-wgs reads 3 columns (B,L,H), got 2"},
     {"wgs-to-sk42 --axial-meridian 6,3",
      "--axial-meridian: '6,3' is not a valid floating point value"},
     {"wgs-to-sk42 --axial-meridian", "--axial-meridian needs a value"},
@@ -321,7 +343,10 @@ TEST(CliErrors, HelpAndVersion) {
   const ProgramRun help = dir.Run("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--axial-meridian"), std::string::npos);
-  EXPECT_LE(std::count(help.out.begin(), help.out.end(), '\n'), 40);  // one screen
+  // Every command and option with an example, on a screen and a half.
+  EXPECT_LE(std::count(help.out.begin(), help.out.end(), '\n'), 50);
+  for (const sheet::CommandColumns& command : sheet::AllCommands())
+    EXPECT_NE(help.out.find(command.name), std::string::npos) << command.name;
   const ProgramRun version = dir.Run("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("perevod-cli ", 0), 0u);
