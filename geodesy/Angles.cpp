@@ -19,6 +19,8 @@ std::int64_t Trunc(long double v) {
 }
 
 double JoinDms(long double degrees, long double minutes, long double seconds) {
+  // The parts come straight from text, so nothing the caller computed can be
+  // pending: a flag up here was left by code outside the computation.
   ClearFaults();
   const long double v = ((seconds / 60) + minutes) / 60 + degrees;
   return RoundToDouble(v);

@@ -48,21 +48,16 @@ FixedElementSource::FixedElementSource(const TransformElements& pzToWgs,
 
 GeodeticPoint DatumStage(const GeodeticPoint& point, const Ellipsoid& source,
                          const Ellipsoid& target, const TransformElements& elements) {
-  ClearFaults();
-  const double Br = RoundToDouble(point.B * DegToRad);
-  const double Lr = RoundToDouble(point.L * DegToRad);
-  Materialize(Br);
-  Materialize(Lr);
-  RaiseFaults();
-  const DatumShift s = MolodenskyShift({Br, Lr, point.H}, source, target, elements);
-  const double dB = RoundToDouble(s.dB / 3600.0L);
-  const double dL = RoundToDouble(s.dL / 3600.0L);
-  // Back from the radians, not from the degrees the point came in with.
-  const GeodeticPoint result{RoundToDouble(Br * RadToDeg + dB), RoundToDouble(Lr * RadToDeg + dL),
-                             RoundToDouble(static_cast<long double>(point.H) + s.dH)};
-  Materialize(result);
-  RaiseFaults();
-  return result;
+  return Checked([&] {
+    const double Br = RoundToDouble(point.B * DegToRad);
+    const double Lr = RoundToDouble(point.L * DegToRad);
+    const DatumShift s = MolodenskyShift({Br, Lr, point.H}, source, target, elements);
+    const double dB = RoundToDouble(s.dB / 3600.0L);
+    const double dL = RoundToDouble(s.dL / 3600.0L);
+    // Back from the radians, not from the degrees the point came in with.
+    return GeodeticPoint{RoundToDouble(Br * RadToDeg + dB), RoundToDouble(Lr * RadToDeg + dL),
+                         RoundToDouble(static_cast<long double>(point.H) + s.dH)};
+  });
 }
 
 GeodeticPoint WgsToSk42(const GeodeticPoint& point, ElementSource& sets) {

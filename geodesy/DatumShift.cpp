@@ -60,47 +60,44 @@ long double HeightTerms(const GeodeticPoint& p, const MeanEllipsoid& m, const Tr
 
 DatumShift MolodenskyShift(const GeodeticPoint& p, const Ellipsoid& source, const Ellipsoid& target,
                            const TransformElements& e) {
-  ClearFaults();
-  const MeanEllipsoid m = Mean(source, target);
-  const Trig t = TrigOf(p);
-  const long double w = 1 - m.e2 * (t.sinB * t.sinB);
-  const double M = RoundToDouble(std::pow(w, -1.5L) * ((1 - static_cast<long double>(m.e2)) * m.a));
-  const double N = PrimeVerticalRadius(m, t);
+  return Checked([&] {
+    const MeanEllipsoid m = Mean(source, target);
+    const Trig t = TrigOf(p);
+    const long double w = 1 - m.e2 * (t.sinB * t.sinB);
+    const double M =
+        RoundToDouble(std::pow(w, -1.5L) * ((1 - static_cast<long double>(m.e2)) * m.a));
+    const double N = PrimeVerticalRadius(m, t);
 
-  const long double rho = RhoSeconds;
-  const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2, n = N, H = p.H;
-  const long double B = p.B;
-  const long double tanB = std::tan(B);
-  const long double cos2B = std::cos(2 * B);
+    const long double rho = RhoSeconds;
+    const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2, n = N, H = p.H;
+    const long double B = p.B;
+    const long double tanB = std::tan(B);
+    const long double cos2B = std::cos(2 * B);
 
-  const long double T1 = ((t.sinB * ((n / a) * e2)) * t.cosB) * da;
-  const long double T2 = ((((n * n) / (a * a) + 1) * n * t.sinB) * t.cosB) * (de2 / 2);
-  const long double U = e.dX * t.cosL + e.dY * t.sinL;
-  const long double S = ((T1 + T2) - t.sinB * U) + t.cosB * e.dZ;
-  const long double dB = S * (rho / (M + H)) - (t.sinL * e.wx) * (1 + e2 * cos2B) +
-                         (t.cosL * e.wy) * (1 + e2 * cos2B) -
-                         (t.sinB * (rho * e.m * e2)) * t.cosB;
+    const long double T1 = ((t.sinB * ((n / a) * e2)) * t.cosB) * da;
+    const long double T2 = ((((n * n) / (a * a) + 1) * n * t.sinB) * t.cosB) * (de2 / 2);
+    const long double U = e.dX * t.cosL + e.dY * t.sinL;
+    const long double S = ((T1 + T2) - t.sinB * U) + t.cosB * e.dZ;
+    const long double dB = S * (rho / (M + H)) - (t.sinL * e.wx) * (1 + e2 * cos2B) +
+                           (t.cosL * e.wy) * (1 + e2 * cos2B) -
+                           (t.sinB * (rho * e.m * e2)) * t.cosB;
 
-  const long double dL = (rho / ((n + H) * t.cosB)) * ((-e.dX) * t.sinL + e.dY * t.cosL) +
-                         (tanB * (1 - e2)) * (e.wx * t.cosL + e.wy * t.sinL) - e.wz;
+    const long double dL = (rho / ((n + H) * t.cosB)) * ((-e.dX) * t.sinL + e.dY * t.cosL) +
+                           (tanB * (1 - e2)) * (e.wx * t.cosL + e.wy * t.sinL) - e.wz;
 
-  const long double dH = HeightTerms(p, m, t, N, e);
+    const long double dH = HeightTerms(p, m, t, N, e);
 
-  const DatumShift shift{RoundToDouble(dB), RoundToDouble(dL), RoundToDouble(dH)};
-  Materialize(shift);
-  RaiseFaults();
-  return shift;
+    return DatumShift{RoundToDouble(dB), RoundToDouble(dL), RoundToDouble(dH)};
+  });
 }
 
 double HeightShift(const GeodeticPoint& p, const Ellipsoid& source, const Ellipsoid& target,
                    const TransformElements& e) {
-  ClearFaults();
-  const MeanEllipsoid m = Mean(source, target);
-  const Trig t = TrigOf(p);
-  const double dH = RoundToDouble(HeightTerms(p, m, t, PrimeVerticalRadius(m, t), e));
-  Materialize(dH);
-  RaiseFaults();
-  return dH;
+  return Checked([&] {
+    const MeanEllipsoid m = Mean(source, target);
+    const Trig t = TrigOf(p);
+    return RoundToDouble(HeightTerms(p, m, t, PrimeVerticalRadius(m, t), e));
+  });
 }
 
 }  // namespace geodesy

@@ -33,9 +33,13 @@ void RaiseFaults() {
 double RoundToDouble(long double v) {
   const double d = static_cast<double>(v);
   if (std::isfinite(d)) return d;
-  if (std::isfinite(v)) throw FloatingPointOverflow();
+  if (std::isfinite(v)) {
+    // The rounding itself raised the overflow flag; reported here, and once.
+    std::feclearexcept(kFaultFlags);
+    throw FloatingPointOverflow();
+  }
   // An infinity or NaN formed earlier: the fault that made it, if its flag is
-  // still up; otherwise it was formed before the flags were last cleared.
+  // still up; otherwise the value came in from outside the computation.
   RaiseFaults();
   if (std::isnan(v)) throw InvalidFloatingPointOperation();
   throw FloatingPointOverflow();

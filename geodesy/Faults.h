@@ -37,17 +37,33 @@ class FloatingPointDivisionByZero : public Error {
   FloatingPointDivisionByZero() : Error("Floating point division by zero") {}
 };
 
-// Clears the invalid, division-by-zero and overflow flags of this thread.
+// The flags are checked only where a formula's result is formed, so a flag up
+// means a fault not reported yet. Code that enters the computation from
+// outside (a window command, a spreadsheet row, a binding) starts it with
+// ClearFaults: a flag left up by the window system, the spreadsheet or the
+// caller's own library is not the computation's fault.
 void ClearFaults();
 
 // Throws the error for the first of division by zero, overflow and invalid
-// operation whose flag has been raised since ClearFaults.
+// operation whose flag is up, and clears the flags: a fault is reported once.
 void RaiseFaults();
 
 // Keeps the compiler from moving the computation of v past a fault check.
 template <class T>
 inline void Materialize(const T& v) {
   asm volatile("" : : "m"(v));
+}
+
+// The one way a formula's faults are checked: evaluates formula() and reports
+// the fault it raised before the caller goes on. A fault still pending on entry
+// was raised earlier, by the caller, and is reported first instead of erased.
+template <class Formula>
+auto Checked(Formula&& formula) {
+  RaiseFaults();
+  const auto v = formula();
+  Materialize(v);
+  RaiseFaults();
+  return v;
 }
 
 // Rounds an extended intermediate to double; a finite value beyond the double

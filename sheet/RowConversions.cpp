@@ -17,20 +17,25 @@ void WriteGeneral(Row& row, int column, long double v) { row.WriteText(column, F
 
 }  // namespace
 
+// Each conversion here is where a computation enters from outside (a sheet, a
+// file, an array), and so starts from clear flags: a flag left up by the
+// caller's code is not its fault. A row starts afresh after each call into the
+// spreadsheet, once all it computed before has been checked.
+
 PlanePoint PlaneOfSk42(double latitude, double longitude, long double axialMeridian) {
+  ClearFaults();
   const double radians = RoundToDouble(latitude * DegToRad);
   const long double latitudeSeconds = radians * RadToDeg * 3600;
   // An axial meridian far enough off overflows even the extended format here.
-  ClearFaults();
-  const long double longitudeDifference =
-      (static_cast<long double>(Trunc(longitude)) - axialMeridian + Frac(longitude)) * 3600;
-  Materialize(longitudeDifference);
-  RaiseFaults();
+  const long double longitudeDifference = Checked([&] {
+    return (static_cast<long double>(Trunc(longitude)) - axialMeridian + Frac(longitude)) * 3600;
+  });
   const double longitudeDifferenceSeconds = RoundToDouble(longitudeDifference);
   return GaussKrugerForward(latitudeSeconds, longitudeDifferenceSeconds);
 }
 
 Sk42LatLon Sk42OfPlane(const PlanePoint& plane, long double axialMeridian) {
+  ClearFaults();
   const PlaneLatLon sk = GaussKrugerInverse(plane, axialMeridian);
   return {RoundToDouble(sk.B), sk.L};
 }
@@ -40,6 +45,7 @@ void ConvertWgsToSk42Row(Row& row, RowSettings& settings) {
   const double b = RoundToDouble(row.ReadNumber(WgsB));
   const double l = RoundToDouble(row.ReadNumber(WgsL));
   const double h = RoundToDouble(row.ReadNumber(WgsH));
+  ClearFaults();
 
   const GeodeticPoint sk = WgsToSk42({b, l, h}, settings.Elements());
   WriteGeneral(row, Sk42B, sk.B);
@@ -61,6 +67,7 @@ void ConvertPlaneToWgsRow(Row& row, RowSettings& settings) {
   WriteGeneral(row, Sk42L, sk.L);
 
   const double h = RoundToDouble(row.ReadNumber(Sk42H));
+  ClearFaults();
   const GeodeticPoint wgs = Sk42ToWgs({sk.B, sk.L, h}, settings.Elements());
   WriteGeneral(row, WgsB, wgs.B);
   WriteGeneral(row, WgsL, wgs.L);

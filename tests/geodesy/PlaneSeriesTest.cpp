@@ -49,8 +49,8 @@ TEST(GaussKrugerForward, ALongitudeDifferenceBeyondTheDoubleRangeOverflows) {
   EXPECT_THROW(GaussKrugerForward(198000, 1e400L), FloatingPointOverflow);
 }
 
-// A caller's sum that left the extended range already (its overflow flag
-// cleared by the series) still overflows, and gives no infinite X or Y.
+// An argument that left the extended range with no flag up (formed outside the
+// computation) still overflows, and gives no infinite X or Y.
 TEST(GaussKrugerForward, ArgumentsThatOverflowedTheExtendedRangeOverflow) {
   const long double inf = std::numeric_limits<long double>::infinity();
   for (const auto& [B, l] : {std::pair{198000.0L, inf}, std::pair{198000.0L, -inf},
