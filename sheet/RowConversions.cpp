@@ -1,10 +1,10 @@
 #include "sheet/RowConversions.h"
 
-#include "geodesy/Angles.h"
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/PlaneSeries.h"
+#include "sheet/LongitudeDifference.h"
 #include "sheet/SheetColumn.h"
 
 namespace sheet {
@@ -27,10 +27,7 @@ PlanePoint PlaneOfSk42(double latitude, double longitude, long double axialMerid
   const double radians = RoundToDouble(latitude * DegToRad);
   const long double latitudeSeconds = radians * RadToDeg * 3600;
   // An axial meridian far enough off overflows even the extended format here.
-  const long double longitudeDifference = Checked([&] {
-    return (static_cast<long double>(Trunc(longitude)) - axialMeridian + Frac(longitude)) * 3600;
-  });
-  const double longitudeDifferenceSeconds = RoundToDouble(longitudeDifference);
+  const double longitudeDifferenceSeconds = LongitudeDifferenceFromDecimalDegrees(longitude, axialMeridian);
   return GaussKrugerForward(latitudeSeconds, longitudeDifferenceSeconds);
 }
 

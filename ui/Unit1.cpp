@@ -6,15 +6,11 @@
 
 #include <QCoreApplication>
 
-#include "geodesy/Angles.h"
-#include "geodesy/DatumChain.h"
-#include "geodesy/DatumShift.h"
-#include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
-#include "geodesy/PlaneSeries.h"
 #include "platform/HandlerGuard.h"
 #include "platform/SpreadsheetChoice.h"
 #include "sheet/BatchFrame.h"
+#include "sheet/PointConversions.h"
 #include "sheet/RowConversions.h"
 #include "ui/ButtonKeys.h"
 #include "ui/FieldText.h"
@@ -51,27 +47,6 @@ long double ReadNumber(const QLineEdit* field) {
   return geodesy::ParseNumber(field->text().toStdString());
 }
 
-// Seconds are read first and degrees last, so a bad seconds field is the one named.
-double ReadAngle(const QLineEdit* degrees, const QLineEdit* minutes, const QLineEdit* seconds) {
-  const long double s = ReadNumber(seconds);
-  const long double m = ReadNumber(minutes);
-  const long double d = ReadNumber(degrees);
-  return geodesy::JoinDms(d, m, s);
-}
-
-double ReadHeight(const QLineEdit* field) { return geodesy::RoundToDouble(ReadNumber(field)); }
-
-// A value the handler computes itself in extended precision: an overflow is
-// reported where it happens, before the command reads on.
-template <class Formula>
-long double Checked(Formula formula) {
-  geodesy::ClearFaults();
-  const long double v = formula();
-  geodesy::Materialize(v);
-  geodesy::RaiseFaults();
-  return v;
-}
-
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // What every spreadsheet row reads from the windows: Edit17 and the dialog, afresh at each call.
@@ -93,25 +68,19 @@ void RunSheetBatch(sheet::SpreadsheetConnection& connection, const QLineEdit* ax
   sheet::RunBatch(connection, [] { QCoreApplication::processEvents(); }, convert, settings);
 }
 
-struct DmsTexts {
-  QString degrees, minutes, seconds;
-};
+std::string FieldText(const QLineEdit* field) { return field->text().toStdString(); }
 
-// Degrees and minutes in the general format, seconds in fixed (precision, decimals).
-DmsTexts FormatDms(long double decimalDegrees, int precision, int decimals) {
-  const geodesy::DmsAngle parts = geodesy::SplitDms(decimalDegrees);
-  return {Text(geodesy::FormatGeneral(parts.degrees)), Text(geodesy::FormatGeneral(parts.minutes)),
-          Text(geodesy::FormatFixed(parts.seconds, precision, decimals))};
+sheet::DmsTexts ReadDms(const QLineEdit* degrees, const QLineEdit* minutes, const QLineEdit* seconds) {
+  return {FieldText(degrees), FieldText(minutes), FieldText(seconds)};
 }
 
-void WriteDms(const DmsTexts& texts, QLineEdit* degrees, QLineEdit* minutes, QLineEdit* seconds) {
-  SetFieldText(*degrees, texts.degrees);
-  SetFieldText(*minutes, texts.minutes);
-  SetFieldText(*seconds, texts.seconds);
-}
+void WriteField(QLineEdit* field, const std::string& text) { SetFieldText(*field, Text(text)); }
 
-// The elements PZ-90 -> SK-42 of the height check: the standard's SK-42 -> PZ-90 set negated.
-constexpr geodesy::TransformElements HeightCheckElements{-25, 141, 80, 0, 0.35, 0.66, 0};
+void WriteDms(const sheet::DmsTexts& texts, QLineEdit* degrees, QLineEdit* minutes, QLineEdit* seconds) {
+  WriteField(degrees, texts.degrees);
+  WriteField(minutes, texts.minutes);
+  WriteField(seconds, texts.seconds);
+}
 
 }  // namespace
 
@@ -220,69 +189,40 @@ TForm2& TForm1::ElementsDialog() {
 }
 
 void TForm1::Button1Click() {
-  const double latitude = ReadAngle(Edit1, Edit2, Edit3);
-  const double longitude = ReadAngle(Edit4, Edit5, Edit6);
-  const double height = ReadHeight(Edit7);
-  const geodesy::GeodeticPoint sk42 = geodesy::WgsToSk42({latitude, longitude, height}, ElementsDialog());
-  const DmsTexts b = FormatDms(sk42.B, 8, 5);
-  const DmsTexts l = FormatDms(sk42.L, 8, 5);
-  const QString h = Text(geodesy::FormatFixed(sk42.H, 8, 4));
-  WriteDms(b, Edit8, Edit9, Edit10);
-  WriteDms(l, Edit11, Edit12, Edit13);
-  SetFieldText(*Edit14, h);
+  const sheet::GeodeticPointTexts sk42 = sheet::ConvertWgsPointToSk42(
+      {ReadDms(Edit1, Edit2, Edit3), ReadDms(Edit4, Edit5, Edit6), FieldText(Edit7)}, ElementsDialog());
+  WriteDms(sk42.latitude, Edit8, Edit9, Edit10);
+  WriteDms(sk42.longitude, Edit11, Edit12, Edit13);
+  WriteField(Edit14, sk42.heightMetres);
 }
 
 void TForm1::Button2Click() {
-  const double latitude = ReadAngle(Edit8, Edit9, Edit10);
-  const double longitude = ReadAngle(Edit11, Edit12, Edit13);
-  const double height = ReadHeight(Edit14);
-  const geodesy::GeodeticPoint wgs = geodesy::Sk42ToWgs({latitude, longitude, height}, ElementsDialog());
-  const DmsTexts b = FormatDms(wgs.B, 8, 5);
-  const DmsTexts l = FormatDms(wgs.L, 8, 5);
-  const QString h = Text(geodesy::FormatFixed(wgs.H, 8, 4));
-  WriteDms(b, Edit1, Edit2, Edit3);
-  WriteDms(l, Edit4, Edit5, Edit6);
-  SetFieldText(*Edit7, h);
+  const sheet::GeodeticPointTexts wgs = sheet::ConvertSk42PointToWgs(
+      {ReadDms(Edit8, Edit9, Edit10), ReadDms(Edit11, Edit12, Edit13), FieldText(Edit14)},
+      ElementsDialog());
+  WriteDms(wgs.latitude, Edit1, Edit2, Edit3);
+  WriteDms(wgs.longitude, Edit4, Edit5, Edit6);
+  WriteField(Edit7, wgs.heightMetres);
 }
 
 void TForm1::Button3Click() {
-  const long double longitudeDegrees = ReadNumber(Edit11);
-  const long double axialMeridian = ReadNumber(Edit17);
-  const long double longitudeMinutes = ReadNumber(Edit12);
-  const long double longitudeSeconds = ReadNumber(Edit13);
-  const long double l = Checked([&] {
-    return (longitudeDegrees - axialMeridian) * 3600 + longitudeMinutes * 60 + longitudeSeconds;
-  });
-  const long double latitudeDegrees = ReadNumber(Edit8);
-  const long double latitudeMinutes = ReadNumber(Edit9);
-  const long double latitudeSeconds = ReadNumber(Edit10);
-  const long double b = latitudeDegrees * 3600 + latitudeMinutes * 60 + latitudeSeconds;
-  const geodesy::PlanePoint plane = geodesy::GaussKrugerForward(b, l);
-  const QString x = Text(geodesy::FormatFixed(plane.X, 10, 2));
-  const QString y = Text(geodesy::FormatFixed(plane.Y, 11, 2));
-  SetFieldText(*Edit15, x);
-  SetFieldText(*Edit16, y);
+  const sheet::PlanePointTexts plane = sheet::ConvertSk42PointToPlane(
+      {ReadDms(Edit8, Edit9, Edit10), ReadDms(Edit11, Edit12, Edit13)}, FieldText(Edit17));
+  WriteField(Edit15, plane.northingMetres);
+  WriteField(Edit16, plane.eastingMetres);
 }
 
 void TForm1::Button4Click() {
-  const long double axialMeridian = ReadNumber(Edit17);
-  const long double y = ReadNumber(Edit16);
-  const long double x = ReadNumber(Edit15);
-  const geodesy::PlaneLatLon sk42 = geodesy::GaussKrugerInverse({x, y}, axialMeridian);
-  const DmsTexts b = FormatDms(sk42.B, 7, 4);
-  const DmsTexts l = FormatDms(sk42.L, 8, 4);
-  WriteDms(b, Edit8, Edit9, Edit10);
-  WriteDms(l, Edit11, Edit12, Edit13);
+  const sheet::LatLonTexts sk42 =
+      sheet::ConvertPlanePointToSk42({FieldText(Edit15), FieldText(Edit16)}, FieldText(Edit17));
+  WriteDms(sk42.latitude, Edit8, Edit9, Edit10);
+  WriteDms(sk42.longitude, Edit11, Edit12, Edit13);
 }
 
 void TForm1::Button5Click() {
-  const double latitude = geodesy::RoundToDouble(ReadAngle(Edit1, Edit2, Edit3) * geodesy::DegToRad);
-  const double longitude = geodesy::RoundToDouble(ReadAngle(Edit4, Edit5, Edit6) * geodesy::DegToRad);
-  const double height = ReadHeight(Edit7);
-  // The WGS-84 point is taken as it stands for the PZ-90 point.
-  const double dH = geodesy::HeightShift({latitude, longitude, height}, geodesy::PZ90,
-                                         geodesy::Krasovsky, HeightCheckElements);
-  SetFieldText(*Edit18, Text(geodesy::FormatGeneral(dH)));
+  const std::string dH = sheet::HeightChangePz90ToSk42(
+      {ReadDms(Edit1, Edit2, Edit3), ReadDms(Edit4, Edit5, Edit6), FieldText(Edit7)});
+  WriteField(Edit18, dH);
 }
 
 void TForm1::Button6Click() { ElementsDialog().ShowModal(); }

@@ -145,6 +145,14 @@ const std::vector<CommandCase> kCases{
      {"Button3"},
      {},
      "Floating point overflow."},
+    // B'' overflows in both products, and their sum is an invalid operation:
+    // the overflow is the first fault, and the one named.
+    {"ToPlaneLatitudeOverflowIsNamedNotTheInvalidSum",
+     {{"Edit8", "1e4930"}, {"Edit9", "-1e4931"}, {"Edit10", "7.9763"}, {"Edit11", "61"},
+      {"Edit12", "41"}, {"Edit13", "47.7619"}},
+     {"Button3"},
+     {},
+     "Floating point overflow."},
     {"FromPlaneReadsYBeforeX",
      {{"Edit15", "x"}, {"Edit16", "y"}},
      {"Button4"},
