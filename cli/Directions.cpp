@@ -274,6 +274,8 @@ std::string HeaderWithAddedNames(std::string_view header, char delimiter, Comman
 
 void ConvertRow(TextRow& row, Command command, const DirectionOptions& options,
                 const RowLayout& layout, sheet::RowSettings& settings) {
+  // A row enters the computation afresh: a flag left up before it is not its fault.
+  geodesy::ClearFaults();
   RowConversion conversion(row, options, layout, settings);
   switch (command) {
     case Command::WgsToSk42:

@@ -1,6 +1,7 @@
 #include "geodesy/NumberText.h"
 
 #include <array>
+#include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -103,10 +104,15 @@ ScannedNumber Scan(std::string_view text) {
 }
 
 // The nearest extended value by the C library's correctly rounded conversion.
+// A value beyond the range is no number, so the overflow flag the conversion
+// raises for it is no fault and is put back as it was.
 long double ConvertExactly(const ScannedNumber& s) {
   if (!s.hasMantissaDigit) return s.negative ? -0.0L : 0.0L;  // "." and "-." read as zero
   const std::string text(s.number);
-  return strtold_l(text.c_str(), nullptr, CLocale());
+  const bool overflowWasUp = std::fetestexcept(FE_OVERFLOW) != 0;
+  const long double value = strtold_l(text.c_str(), nullptr, CLocale());
+  if (std::isinf(value) && !overflowWasUp) std::feclearexcept(FE_OVERFLOW);
+  return value;
 }
 
 // A short number is an integer below 2^64 and a power of ten, both exact in

@@ -361,4 +361,16 @@ TEST(CliErrors, HelpAndVersion) {
   }
 }
 
+// A text beyond the range is no number; the row after it is converted as if it
+// came first, not failed with a fault the rejected text left behind.
+TEST(CliErrors, ARowAfterATextBeyondTheRangeIsConverted) {
+  ScratchDirectory dir;
+  const ProgramRun alone = dir.Run(kWgs, kGood);
+  const ProgramRun run = dir.Run(kWgs + "--keep-going", "1e5000,37.6,150\n" + kGood);
+  EXPECT_EQ(run.err,
+            "line 1, column 1: '1e5000' is not a valid floating point value\n"
+            "1 of 2 rows could not be converted\n");
+  EXPECT_EQ(run.out, "1e5000,37.6,150,,,,,\n" + alone.out);
+}
+
 }  // namespace

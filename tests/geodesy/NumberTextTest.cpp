@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -54,6 +55,21 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ParseRejected,
                          testing::Values("", " ", "-", "+", "e5", "9,35208", "1 2", "1.2.3",
                                          "\t5", "5\t", "- 5", "5e", "5e+", "0x10", "inf", "nan",
                                          "1e5000", "-1e5000", "Edit10", "５", "1_000", "--1"));
+
+// Such a text is no number, not an overflow: the flag the conversion raised for
+// it must not be named as a fault of whatever the thread computes next.
+TEST(ParseNumber, ATextBeyondTheRangeLeavesTheFaultFlagsAsTheyWere) {
+  constexpr int kFaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+  for (const int before : {0, FE_OVERFLOW}) {
+    std::feclearexcept(kFaultFlags);
+    std::feraiseexcept(before);
+    for (const std::string& text :
+         {std::string("1e5000"), std::string("-1e5000"), "1" + std::string(5000, '0')})
+      EXPECT_FALSE(IsNumberText(text)) << text;
+    EXPECT_EQ(std::fetestexcept(kFaultFlags), before);
+  }
+  std::feclearexcept(kFaultFlags);
+}
 
 TEST(ParseNumber, NegativeZeroKeepsItsSign) {
   EXPECT_TRUE(std::signbit(ParseNumber("-0")));
