@@ -11,6 +11,8 @@
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
+#include "platform/ErrorBox.h"
+#include "sheet/PointConversions.h"
 #include "sheet/Row.h"
 #include "sheet/RowConversions.h"
 #include "sheet/SheetColumn.h"
@@ -163,12 +165,66 @@ NamedTexts GoldenRunner::Run(const std::string& kind, const std::string& operati
   throw std::invalid_argument("unknown kind " + kind);
 }
 
+void GoldenRunner::MakeWindows() {
+  if (windows_) return;
+  windows_ = std::make_unique<Windows>();
+  for (const std::string& name : FieldOrder()) initialTexts_.emplace_back(name, windows_->Text(name));
+}
+
+NamedTexts GoldenRunner::RunWindowCommandAlone(const std::string& handler, const NamedTexts& typed) {
+  const WindowHandler& command = HandlerNamed(handler);
+  MakeWindows();
+  ClearFloatingPointFlags();
+  std::map<std::string, std::string> fields(initialTexts_.begin(), initialTexts_.end());
+  for (const auto& [name, text] : typed) {
+    if (!fields.contains(name)) throw std::invalid_argument("unknown field " + name);
+    fields[name] = text;
+  }
+  TextElementSource elements;
+  for (int i = 0; i < 5; ++i) elements.pzToWgs[i] = fields["LabeledEdit" + std::to_string(i + 1)];
+  for (int i = 0; i < 7; ++i) elements.sk42ToPz[i] = fields["LabeledEdit" + std::to_string(i + 6)];
+  const auto dms = [&](int first) {
+    return sheet::DmsTexts{fields["Edit" + std::to_string(first)], fields["Edit" + std::to_string(first + 1)],
+                           fields["Edit" + std::to_string(first + 2)]};
+  };
+  const auto point = [&](int first) {
+    return sheet::GeodeticPointTexts{dms(first), dms(first + 3), fields["Edit" + std::to_string(first + 6)]};
+  };
+  const auto flat = [](std::initializer_list<sheet::DmsTexts> angles) {
+    std::vector<std::string> texts;
+    for (const sheet::DmsTexts& a : angles) texts.insert(texts.end(), {a.degrees, a.minutes, a.seconds});
+    return texts;
+  };
+
+  std::vector<std::string> written;
+  try {
+    if (handler == "Button1Click" || handler == "Button2Click") {
+      const sheet::GeodeticPointTexts result =
+          handler == "Button1Click" ? sheet::ConvertWgsPointToSk42(point(1), elements)
+                                    : sheet::ConvertSk42PointToWgs(point(8), elements);
+      written = flat({result.latitude, result.longitude});
+      written.push_back(result.heightMetres);
+    } else if (handler == "Button3Click") {
+      const sheet::PlanePointTexts plane = sheet::ConvertSk42PointToPlane({dms(8), dms(11)}, fields["Edit17"]);
+      written = {plane.northingMetres, plane.eastingMetres};
+    } else if (handler == "Button4Click") {
+      const sheet::LatLonTexts sk42 =
+          sheet::ConvertPlanePointToSk42({fields["Edit15"], fields["Edit16"]}, fields["Edit17"]);
+      written = flat({sk42.latitude, sk42.longitude});
+    } else {
+      written = {sheet::HeightChangePz90ToSk42(point(1))};
+    }
+  } catch (const std::exception& e) {
+    return {{"error", platform::ErrorBoxText(QString::fromStdString(e.what())).toStdString()}};
+  }
+  NamedTexts outputs;
+  for (std::size_t i = 0; i < written.size(); ++i) outputs.emplace_back(command.writes[i], written[i]);
+  return outputs;
+}
+
 NamedTexts GoldenRunner::RunWindow(const std::string& handler, const NamedTexts& typed) {
   const WindowHandler& command = HandlerNamed(handler);
-  if (!windows_) {
-    windows_ = std::make_unique<Windows>();
-    for (const std::string& name : FieldOrder()) initialTexts_.emplace_back(name, windows_->Text(name));
-  }
+  MakeWindows();
   Windows& w = *windows_;
   for (const auto& [name, text] : initialTexts_) w.Type(name, text);
   for (const auto& [name, text] : typed) {

@@ -27,8 +27,13 @@ class GoldenRunner {
   // kind, operation or input name the runner does not know.
   NamedTexts Run(const std::string& kind, const std::string& operation, const NamedTexts& inputs);
 
+  // A window case through the point conversions the handler calls, without
+  // the windows: the same outputs, the error as the error box shows it.
+  NamedTexts RunWindowCommandAlone(const std::string& handler, const NamedTexts& typed);
+
  private:
   NamedTexts RunWindow(const std::string& handler, const NamedTexts& typed);
+  void MakeWindows();
 
   std::unique_ptr<Windows> windows_;
   NamedTexts initialTexts_;

@@ -14,8 +14,10 @@ const std::vector<golden::NumberedCase>& Table() {
   return cases;
 }
 
+enum class Through { Program, PointConversionsAlone };
+
 // Runs the table's cases of one kind; reports the first differences in full.
-void ExpectGoldenTexts(const std::string& kind) {
+void ExpectGoldenTexts(const std::string& kind, Through through = Through::Program) {
   constexpr int kShownDifferences = 20;
   golden::GoldenRunner runner;
   int cases = 0;
@@ -23,7 +25,10 @@ void ExpectGoldenTexts(const std::string& kind) {
   for (const golden::NumberedCase& c : Table()) {
     if (c.golden.kind != kind) continue;
     ++cases;
-    const golden::NamedTexts actual = runner.Run(c.golden.kind, c.golden.operation, c.golden.inputs);
+    const golden::NamedTexts actual =
+        through == Through::Program
+            ? runner.Run(c.golden.kind, c.golden.operation, c.golden.inputs)
+            : runner.RunWindowCommandAlone(c.golden.operation, c.golden.inputs);
     if (actual == c.golden.outputs) continue;
     if (++differences <= kShownDifferences)
       ADD_FAILURE() << "table line " << c.line << ": " << c.text
@@ -37,5 +42,10 @@ void ExpectGoldenTexts(const std::string& kind) {
 TEST(GoldenTexts, NumberText) { ExpectGoldenTexts("number"); }
 TEST(GoldenTexts, RowConversions) { ExpectGoldenTexts("row"); }
 TEST(GoldenTexts, WindowCommands) { ExpectGoldenTexts("window"); }
+// The windows only read fields, call and write fields: the point conversions
+// alone give the same texts.
+TEST(GoldenTexts, WindowCommandsThroughThePointConversionsAlone) {
+  ExpectGoldenTexts("window", Through::PointConversionsAlone);
+}
 
 }  // namespace
