@@ -10,8 +10,9 @@
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
@@ -57,8 +58,9 @@ uno::Any Shape(CalcApplication& app) {
   uno::Reference<css::drawing::XShape> shape(
       factory->createInstance(Ou("com.sun.star.drawing.RectangleShape")), uno::UNO_QUERY_THROW);
   shape->setSize(css::awt::Size(2000, 1000));
-  uno::Reference<css::drawing::XDrawPageSupplier> pages(FirstSheet(app), uno::UNO_QUERY_THROW);
-  pages->getDrawPage()->add(shape);
+  uno::Reference<css::drawing::XDrawPagesSupplier> pages(app.Document(), uno::UNO_QUERY_THROW);
+  uno::Reference<css::drawing::XShapes> page(pages->getDrawPages()->getByIndex(0), uno::UNO_QUERY_THROW);
+  page->add(shape);
   return uno::Any(shape);
 }
 
