@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "sheet/Spreadsheet.h"
 
@@ -11,7 +12,12 @@ namespace platform {
 // Whether the office this program was built against is installed now.
 bool LibreOfficeInstalled();
 
-// Each Create() starts a new, visible office with a private profile.
+// Each Create() starts a new, visible office with a private profile. The
+// office part is loaded from beside the program (../lib/<triplet>/perevod); throws
+// AutomationError when it cannot be loaded.
 std::unique_ptr<sheet::SpreadsheetLauncher> MakeLibreOfficeLauncher();
+
+// The same from the office part at the given path.
+std::unique_ptr<sheet::SpreadsheetLauncher> LoadLibreOfficeLauncher(const std::string& modulePath);
 
 }  // namespace platform

@@ -1,14 +1,10 @@
 #include "platform/libreoffice/CalcLauncher.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
 
 #include <com/sun/star/connection/NoConnectException.hpp>
-
-#include "platform/LibreOfficeCalc.h"
 
 namespace platform::libreoffice {
 
@@ -63,16 +59,3 @@ std::unique_ptr<CalcApplication> CalcLauncher::Start() {
 }
 
 }  // namespace platform::libreoffice
-
-namespace platform {
-
-bool LibreOfficeInstalled() {
-  const auto& dir = libreoffice::kProgramDir;
-  return access((dir / "soffice").c_str(), X_OK) == 0 && access((dir / "fundamentalrc").c_str(), R_OK) == 0;
-}
-
-std::unique_ptr<sheet::SpreadsheetLauncher> MakeLibreOfficeLauncher() {
-  return std::make_unique<libreoffice::CalcLauncher>();
-}
-
-}  // namespace platform

@@ -1,0 +1,49 @@
+// LibreOffice Calc for the program: the office part is a module loaded when
+// the first office starts, so that the program itself needs neither the
+// office's libraries nor a search path into the office's directory.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/LibreOfficeCalc.h"
+
+namespace platform {
+
+namespace {
+
+const std::filesystem::path kProgramDir = PEREVOD_LIBREOFFICE_PROGRAM_DIR;
+
+std::string LoadError() {
+  const char* error = dlerror();
+  return error ? error : "unknown error";
+}
+
+}  // namespace
+
+bool LibreOfficeInstalled() {
+  return access((kProgramDir / "soffice").c_str(), X_OK) == 0 &&
+         access((kProgramDir / "fundamentalrc").c_str(), R_OK) == 0;
+}
+
+std::unique_ptr<sheet::SpreadsheetLauncher> LoadLibreOfficeLauncher(const std::string& modulePath) {
+  // The office's UNO helper library finds its private libraries beside itself:
+  // loaded from the office's directory first, it serves the module by its name.
+  const auto helper = kProgramDir / "libuno_cppuhelpergcc3.so.3";
+  if (!dlopen(helper.c_str(), RTLD_NOW | RTLD_LOCAL))
+    throw sheet::CannotCreate("LibreOffice's UNO libraries cannot be loaded: " + LoadError());
+  void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) throw sheet::CannotCreate("the LibreOffice Calc part cannot be loaded: " + LoadError());
+  using Entry = sheet::SpreadsheetLauncher* (*)();
+  auto entry = reinterpret_cast<Entry>(dlsym(module, "PerevodCalcLauncher"));
+  if (!entry) throw sheet::CannotCreate("the LibreOffice Calc part has no entry: " + LoadError());
+  return std::unique_ptr<sheet::SpreadsheetLauncher>(entry());
+}
+
+std::unique_ptr<sheet::SpreadsheetLauncher> MakeLibreOfficeLauncher() {
+  const auto program = std::filesystem::read_symlink("/proc/self/exe");
+  return LoadLibreOfficeLauncher(program.parent_path() / PEREVOD_CALC_MODULE_FROM_PROGRAM);
+}
+
+}  // namespace platform
