@@ -1,9 +1,13 @@
 // The program's entry: the application, the main window, the hidden dialog, the message loop.
+#include <iostream>
+
 #include "platform/ApplicationShell.h"
+#include "platform/StartupOptions.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 int main(int argc, char** argv) {
+  if (auto status = platform::HandleStartupOptions(argc, argv, std::cout, std::cerr)) return *status;
   platform::Application application(argc, argv);
   TForm1& form1 = application.CreateForm<TForm1>();
   TForm2& form2 = application.CreateForm<TForm2>();
