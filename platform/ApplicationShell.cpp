@@ -4,6 +4,7 @@
 #include <QMetaObject>
 
 #include "platform/HandlerGuard.h"
+#include "platform/QtTranslations.h"
 #include "platform/WindowPlacement.h"
 
 namespace platform {
@@ -24,7 +25,9 @@ class Application::MainFormWatcher : public QObject {
 };
 
 Application::Application(int& argc, char** argv)
-    : qt_(argc, argv), watcher_(std::make_unique<MainFormWatcher>(*this)) {}
+    : qt_(argc, argv), watcher_(std::make_unique<MainFormWatcher>(*this)) {
+  InstallQtTranslations(qt_);
+}
 
 Application::~Application() {
   Shutdown();

@@ -1,5 +1,6 @@
 // The application object: creates the forms, runs the message loop and, when
-// the main form closes, releases outside connections before the forms go.
+// the main form closes, releases outside connections before the forms go. Qt's
+// own texts follow a Russian locale (QtTranslations.h).
 #pragma once
 
 #include <functional>
