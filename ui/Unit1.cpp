@@ -6,12 +6,12 @@
 
 #include <QCoreApplication>
 
-#include "geodesy/NumberText.h"
 #include "platform/HandlerGuard.h"
 #include "platform/SpreadsheetChoice.h"
 #include "sheet/BatchFrame.h"
 #include "sheet/PointConversions.h"
 #include "sheet/RowConversions.h"
+#include "sheet/TextRowSettings.h"
 #include "ui/ButtonKeys.h"
 #include "ui/FieldText.h"
 #include "ui/FormAccessibility.h"
@@ -43,32 +43,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   return button;
 }
 
-long double ReadNumber(const QLineEdit* field) {
-  return geodesy::ParseNumber(field->text().toStdString());
-}
-
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// What every spreadsheet row reads from the windows: Edit17 and the dialog, afresh at each call.
-class WindowRowSettings : public sheet::RowSettings {
- public:
-  WindowRowSettings(const QLineEdit* axialMeridian, geodesy::ElementSource& elements)
-      : axialMeridian_(axialMeridian), elements_(elements) {}
-  long double AxialMeridian() override { return ReadNumber(axialMeridian_); }
-  geodesy::ElementSource& Elements() override { return elements_; }
+std::string FieldText(const QLineEdit* field) { return field->text().toStdString(); }
 
- private:
-  const QLineEdit* axialMeridian_;
-  geodesy::ElementSource& elements_;
-};
-
+// Every spreadsheet row reads Edit17 and the dialog afresh.
 void RunSheetBatch(sheet::SpreadsheetConnection& connection, const QLineEdit* axialMeridian,
                    geodesy::ElementSource& elements, sheet::RowConversion convert) {
-  WindowRowSettings settings(axialMeridian, elements);
+  sheet::TextRowSettings settings([axialMeridian] { return FieldText(axialMeridian); }, elements);
   sheet::RunBatch(connection, [] { QCoreApplication::processEvents(); }, convert, settings);
 }
-
-std::string FieldText(const QLineEdit* field) { return field->text().toStdString(); }
 
 sheet::DmsTexts ReadDms(const QLineEdit* degrees, const QLineEdit* minutes, const QLineEdit* seconds) {
   return {FieldText(degrees), FieldText(minutes), FieldText(seconds)};
