@@ -53,7 +53,7 @@ TEST(AngleText, DecimalDegreesReadAsACellIs) {
 struct Lettered {
   const char* text;
   Axis axis;
-  double expected;
+  double expected = 0;  // unused by the cases that are no angle
 };
 
 TEST(AngleText, ASignOrASouthernOrWesternLetterAppliesToTheWholeAngle) {
