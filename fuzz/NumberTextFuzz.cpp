@@ -1,10 +1,10 @@
 // libFuzzer target for number text: ParseNumber accepts exactly its grammar,
-// never crashes, and what FormatGeneral writes reads back within 15 digits.
+// reads the value written, never crashes, and what FormatGeneral writes reads
+// back within 15 digits.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "geodesy/Faults.h"
@@ -12,7 +12,33 @@
 
 namespace {
 
-const std::regex kGrammar(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]*)([eE][+-]?[0-9]+)? *$)");
+// ^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]*)([eE][+-]?[0-9]+)? *$, matched by hand:
+// std::regex recurses once a character and overflows the stack on long texts.
+bool Grammatical(const std::string& t) {
+  std::size_t i = 0;
+  const auto skip = [&](auto is) {
+    const std::size_t from = i;
+    while (i < t.size() && is(t[i])) ++i;
+    return i - from;
+  };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto one = [&](const char* set) {
+    if (i < t.size() && std::strchr(set, t[i]) && t[i] != '\0') return ++i, true;
+    return false;
+  };
+  skip([](char c) { return c == ' '; });
+  one("+-");
+  const std::size_t integer = skip(digit);
+  const bool point = one(".");
+  skip(digit);
+  if (integer == 0 && !point) return false;
+  if (one("eE")) {
+    one("+-");
+    if (skip(digit) == 0) return false;
+  }
+  skip([](char c) { return c == ' '; });
+  return i == t.size();
+}
 
 void Check(bool ok, const char* what) {
   if (!ok) {
@@ -50,10 +76,12 @@ void RoundTrip(long double x) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const bool grammatical = std::regex_match(text, kGrammar);
+  const bool grammatical = Grammatical(text);
   try {
     const long double v = geodesy::ParseNumber(text);
     Check(grammatical, "accepted text matches the grammar");
+    // The value of the whole text, correctly rounded ("." and "-." are zero).
+    Check(v == std::strtold(text.c_str(), nullptr), "the value is the one written");
     RoundTrip(v);
   } catch (const geodesy::NotANumber& e) {
     // Rejected: outside the grammar, or beyond the extended range.

@@ -36,6 +36,10 @@ constexpr long double kPowersOfTen[kExactPowers] = {
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
     1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
+// Exponents from this on are left to the exact path, and keep the arithmetic
+// on them far from the limits of long long.
+constexpr long long kExponentLimit = 100000;
+
 // What the grammar found in a text: the number without the blanks around it,
 // and for the short ones the significant digits as an integer and the power
 // of ten that scales them.
@@ -89,10 +93,13 @@ ScannedNumber Scan(std::string_view text) {
     const std::size_t exponentStart = i;
     long long exponent = 0;
     while (i < n && IsDigit(text[i])) {
-      if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+      // Beyond this the exponent is no modest one: the exact path reads it,
+      // however many leading zeros take it back into range.
+      if (exponent < kExponentLimit) exponent = exponent * 10 + (text[i] - '0');
       ++i;
     }
     if (i == exponentStart) throw NotANumber(text);
+    if (exponent >= kExponentLimit) r.shortForm = false;
     r.scale += negativeExponent ? -exponent : exponent;
   }
   const std::size_t end = i;

@@ -71,6 +71,37 @@ TEST(ParseNumber, ATextBeyondTheRangeLeavesTheFaultFlagsAsTheyWere) {
   std::feclearexcept(kFaultFlags);
 }
 
+// Long texts whose exponent is far beyond the range while the digits bring the
+// value back, or do not: the value is that of the whole text, whatever its length.
+TEST(ParseNumber, ReadsHugeExponentsWithTheirDigits) {
+  const std::string zeros(99990, '0');
+  const struct {
+    std::string text;
+    bool accepted;
+    long double value;
+  } cases[] = {
+      {"0." + zeros + "1e100000000", false, 0},  // 10^99900009
+      {"0." + zeros + "1e-100000000", true, 0},
+      {"0." + zeros + "1e99999", true, 1e8L},
+      {"0." + std::string(999999, '0') + "1e1000003", true, 1e3L},
+      {"0." + zeros + "0000000001e100004", true, 1e4L},
+      {"1" + zeros + "0000000000e-100004", true, 1e-4L},
+      {"1" + zeros + "0000000000e-1", false, 0},  // 10^99999
+      {"0." + zeros + "11e" + std::to_string(99990 + 4933), true, 1.1e4932L},
+      {"0." + zeros + "12e" + std::to_string(99990 + 4933), false, 0},  // beyond 1.19e4932
+      {"1e" + std::string(30, '9'), false, 0},
+      {"-1e-" + std::string(30, '9'), true, -0.0L},
+      {"0e" + std::string(30, '9'), true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 12) + "..." + c.text.substr(c.text.size() - 16));
+    EXPECT_EQ(IsNumberText(c.text), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(ParseNumber(c.text), c.value);
+    }
+  }
+}
+
 TEST(ParseNumber, NegativeZeroKeepsItsSign) {
   EXPECT_TRUE(std::signbit(ParseNumber("-0")));
   EXPECT_TRUE(std::signbit(ParseNumber("-.")));
