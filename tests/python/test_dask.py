@@ -45,6 +45,15 @@ def test_two_worker_processes_give_the_single_process_result(client, frame):
         assert_same_bits(out[name].to_numpy(np.float64), single[name].to_numpy(np.float64))
 
 
+def test_a_failing_row_comes_back_from_the_workers_as_the_cores_error(client, frame):
+    bad = frame.head(1000).copy()
+    bad.loc[500, "H"] = -np.inf
+    lazy = perevod.dask.convert(dd.from_pandas(bad, npartitions=4), "wgs-to-sk42",
+                                axial_meridian=63)
+    with pytest.raises(perevod.FloatingPointOverflow, match="^row 500: Floating point overflow$"):
+        client.compute(lazy).result()
+
+
 def test_the_output_is_declared_and_nothing_runs_before_compute(frame):
     bad = frame.head(1000).copy()
     bad.loc[500, "B"] = np.nan

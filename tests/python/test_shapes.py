@@ -112,3 +112,16 @@ def test_results_do_not_depend_on_the_thread_count(points):
 def test_a_bad_thread_count_is_refused(threads):
     with pytest.raises(ValueError, match="threads"):
         perevod.wgs84_to_sk42(55.0, 61.0, 0.0, threads=threads)
+
+
+def test_the_conversion_lets_other_python_threads_run(points):
+    import threading
+    b, l, h = points["geodetic"]
+    worker = threading.Thread(target=perevod.wgs84_to_sk42, args=(b, l, h), kwargs={"threads": 1})
+    steps = 0
+    worker.start()
+    while worker.is_alive():
+        steps += 1
+    worker.join()
+    # Holding the GIL, the conversion would leave this thread a handful of steps.
+    assert steps > 10_000
