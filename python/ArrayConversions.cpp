@@ -23,13 +23,7 @@ std::optional<ElementFault> Run(const Outputs& out, unsigned threads, Convert co
   };
   if (out.mask)
     for (std::size_t i = 0; i < out.n; ++i) out.mask[i] = 0;
-  // Each element enters the computation afresh: a flag left up by the caller's
-  // code (NumPy's, an earlier element's rejected input) is not its fault.
-  const auto afresh = [&convert](std::size_t i) {
-    ClearFaults();
-    convert(i);
-  };
-  return ForEachElement(out.n, threads, out.mask != nullptr, afresh, failed);
+  return ForEachElement(out.n, threads, out.mask != nullptr, convert, failed);
 }
 
 }  // namespace

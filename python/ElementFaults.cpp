@@ -46,6 +46,9 @@ std::optional<ElementFault> ForEachElement(std::size_t n, unsigned threads, bool
       for (std::size_t i = begin; i < end; ++i) {
         if (!keepGoing && i > firstFault.load(std::memory_order_relaxed)) return;
         try {
+          // Each element enters the computation afresh: a flag left up by the
+          // caller's code (NumPy's, an earlier element's input) is not its fault.
+          geodesy::ClearFaults();
           convert(i);
         } catch (const geodesy::Error& e) {
           if (!faults[slice]) faults[slice] = FaultOf(i, e);

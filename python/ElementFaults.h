@@ -33,8 +33,9 @@ class BadCell : public geodesy::NotANumber {
   std::string argument_;
 };
 
-// Calls convert(i) for every i below n, in contiguous slices on up to
-// `threads` threads (the calling one included); small counts stay on one.
+// Calls convert(i) for every i below n, each from clear fault flags, in
+// contiguous slices on up to `threads` threads (the calling one included);
+// small counts stay on one.
 // A core error from convert(i) calls failed(i) and goes on when keepGoing;
 // otherwise the work stops there. Returns the fault of the lowest index.
 // Any other exception is rethrown on the calling thread.

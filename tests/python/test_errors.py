@@ -114,3 +114,4 @@ def test_an_axial_meridian_that_is_no_number():
         perevod.plane_to_sk42(6113203.45, 416872.61, "63°")
     with pytest.raises(TypeError, match="axial_meridian"):
         perevod.plane_to_sk42(6113203.45, 416872.61, None)
+
