@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,13 +23,17 @@ extern char** environ;
 namespace platform::libreoffice {
 namespace {
 
-// Runs the office, then removes its profile; once we have connected, the
-// whole directory. Arguments: the directory, then the office's command line.
+// Starts the office in the background and returns at once, so that the
+// office is not our child; the background shell runs it, then removes its
+// profile and, once we have connected, the whole directory. Arguments: the
+// directory, then the office's command line.
 constexpr const char* kShellScript =
     "dir=$1; shift\n"
-    "\"$@\" </dev/null >\"$dir/soffice.log\" 2>&1\n"
-    "rm -rf -- \"$dir/profile\"\n"
-    "if [ -e \"$dir/connected\" ]; then rm -rf -- \"$dir\"; fi\n";
+    "(\n"
+    "  \"$@\" </dev/null >\"$dir/soffice.log\" 2>&1\n"
+    "  rm -rf -- \"$dir/profile\"\n"
+    "  if [ -e \"$dir/connected\" ]; then rm -rf -- \"$dir\"; fi\n"
+    ") &\n";
 
 std::string RandomHex(std::size_t bytes) {
   std::vector<unsigned char> buffer(bytes);
@@ -99,25 +104,28 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return pointers;
 }
 
-// Between fork and exec only async-signal-safe calls.
-[[noreturn]] void ExecDetached(char* const* argv, char* const* envp, int errorPipe) {
-  if (setsid() < 0) _exit(126);
-  pid_t office = fork();
-  if (office != 0) _exit(office < 0 ? 126 : 0);
-  int null = open("/dev/null", O_RDWR);
-  if (null >= 0) {
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
+// Runs argv in a session of its own (so that it outlives us and can be ended
+// as one group), with /dev/null for its standard streams and none of our
+// other descriptors; returns its process id once it has exited.
+pid_t SpawnDetached(char* const* argv, char* const* envp) {
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv, envp);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) throw std::system_error(error, std::generic_category(), std::string("cannot start ") + argv[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  // Nothing of ours leaks into the office but the exec error pipe (close-on-exec).
-  for (int fd = 3; fd < 65536; ++fd)
-    if (fd != errorPipe) close(fd);
-  execve(argv[0], argv, envp);
-  int error = errno;
-  ssize_t ignored = write(errorPipe, &error, sizeof error);
-  (void)ignored;
-  _exit(127);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::system_error(ECHILD, std::generic_category(), std::string("cannot start ") + argv[0]);
+  return pid;
 }
 
 }  // namespace
@@ -152,36 +160,21 @@ OfficeProcess StartOffice(const std::filesystem::path& programDir, const CalcOpt
       "--accept=pipe,name=" + office.pipeName + ";urp;StarOffice.ComponentContext",
       "--norestore", "--nologo", "--nodefault", "--nolockcheck"};
   if (options.headless) args.emplace_back("--headless");
+  const std::string soffice = args[5];
+  if (access(soffice.c_str(), X_OK) != 0) {
+    const int error = errno;
+    std::filesystem::remove_all(office.directory);
+    throw std::system_error(error, std::generic_category(), "cannot start " + soffice);
+  }
   std::vector<std::string> env = OfficeEnvironment(options.environment);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
-
-  int errorPipe[2];
-  if (pipe2(errorPipe, O_CLOEXEC) != 0)
-    throw std::system_error(errno, std::generic_category(), "pipe");
-  pid_t starter = fork();
-  if (starter == 0) ExecDetached(argv.data(), envp.data(), errorPipe[1]);
-  int forkError = errno;
-  close(errorPipe[1]);
-  if (starter < 0) {
-    close(errorPipe[0]);
+  try {
+    office.processGroup = SpawnDetached(argv.data(), envp.data());  // the session's and group's id
+  } catch (...) {
     std::filesystem::remove_all(office.directory);
-    throw std::system_error(forkError, std::generic_category(), "fork");
+    throw;
   }
-  int status = 0;
-  while (waitpid(starter, &status, 0) < 0 && errno == EINTR) {
-  }
-  int execError = 0;
-  ssize_t got;
-  while ((got = read(errorPipe[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
-  }
-  close(errorPipe[0]);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got > 0) {
-    std::filesystem::remove_all(office.directory);
-    throw std::system_error(got > 0 ? execError : ECHILD, std::generic_category(),
-                            "cannot start " + args[5]);
-  }
-  office.processGroup = starter;  // the session and group the starter made
   return office;
 }
 

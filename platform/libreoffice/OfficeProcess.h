@@ -12,8 +12,8 @@
 namespace platform::libreoffice {
 
 struct OfficeProcess {
-  // The office's process group; its first process is a shell that removes the
-  // profile when the office ends.
+  // The office's process group, a session of its own; beside the office it
+  // holds the shell that removes the profile when the office ends.
   pid_t processGroup = 0;
   // Readable only by the user: profile/ and soffice.log.
   std::filesystem::path directory;
