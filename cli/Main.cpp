@@ -12,6 +12,7 @@
 
 #include "cli/BatchRun.h"
 #include "cli/ByteStreams.h"
+#include "cli/OfficeFiles.h"
 #include "cli/Options.h"
 #include "cli/OutputFile.h"
 #include "cli/StderrReport.h"
@@ -76,6 +77,10 @@ int Show(const std::string& text) {
 }
 
 int Run(const cli::Options& options) {
+  if (cli::UsesOfficeFiles(options)) {
+    SignalSafeNames names;
+    return cli::RunOfficeFiles(options, names);
+  }
   std::optional<cli::InputFile> inputFile;
   std::optional<cli::FdSource> standardInput;
   cli::ByteSource* input;

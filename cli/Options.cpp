@@ -138,6 +138,7 @@ enum LongOnly : int {
   kZonePrefix,
   kAngles,
   kColumns,
+  kSheet,
 };
 
 constexpr ::option kLongOptions[] = {
@@ -157,6 +158,7 @@ constexpr ::option kLongOptions[] = {
     {"threads", required_argument, nullptr, kThreads},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
+    {"sheet", required_argument, nullptr, kSheet},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -242,6 +244,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         break;
       case kHeader:
         options.batch.header = true;
+        break;
+      case kSheet:
+        options.sheet = value;
         break;
       case kRussianCsv:
         options.batch.decimalComma = true;
@@ -360,7 +365,7 @@ Options:
                         (default -1.08,-0.27,-0.90,-0.16,-0.12e-6)
   --sk42-to-pz dX,dY,dZ,wx,wy,wz,m  elements SK-42 -> PZ-90
                         (default 25,-141,-80,0.0,-0.35,-0.66,0.00e-6)
-  -i, --input FILE      read FILE instead of standard input      -i points.csv
+  -i, --input FILE      read FILE (.ods .xlsx .xls: by LibreOffice, --sheet NAME)
   -o, --output FILE     write FILE; it appears only when the run succeeds (a
                         read-only FILE is refused)               -o result.csv
   --delimiter D         ',', ';' or 'tab' (default: a tab if the first line has

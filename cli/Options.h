@@ -21,6 +21,8 @@ struct Options {
   // Empty for standard input and output.
   std::string input;
   std::string output;
+  // The sheet of a spreadsheet file; empty for the first.
+  std::string sheet;
 };
 
 enum class Request { Run, Help, Version };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/libreoffice/SpreadsheetFile.h"
 #include "sheet/Spreadsheet.h"
 
 namespace platform {
@@ -19,5 +20,10 @@ std::unique_ptr<sheet::SpreadsheetLauncher> MakeLibreOfficeLauncher();
 
 // The same from the office part at the given path.
 std::unique_ptr<sheet::SpreadsheetLauncher> LoadLibreOfficeLauncher(const std::string& modulePath);
+
+// libreoffice::ConvertSpreadsheetFile, in the office part loaded as above;
+// throws what it throws (std::exception), or AutomationError when the part
+// cannot be loaded.
+void ConvertSpreadsheetFile(const libreoffice::SpreadsheetFileJob& job);
 
 }  // namespace platform

@@ -30,8 +30,15 @@ std::uint32_t Bit(std::int32_t column) { return 1u << (column - 1); }
 }  // namespace
 
 BatchSheet::BatchSheet(Reference<css::sheet::XSpreadsheet> sheet, ShownFormats& formats, std::int32_t rows,
-                       std::int32_t blockRows)
-    : sheet_(std::move(sheet)), formats_(formats), rows_(rows), blockRows_(blockRows) {}
+                       std::int32_t blockRows, TextWrites writes)
+    : sheet_(std::move(sheet)), formats_(formats), rows_(rows), blockRows_(blockRows), writes_(writes) {}
+
+void BatchSheet::WriteOne(std::int32_t row, std::int32_t column, std::string_view text) const {
+  if (writes_ == TextWrites::Literal)
+    Reference<css::text::XTextRange>(Cell(row, column), UNO_QUERY_THROW)->setString(FromUtf8(text));
+  else
+    WriteCellText(Cell(row, column), text);
+}
 
 Reference<css::table::XCell> BatchSheet::Cell(std::int32_t row, std::int32_t column) const {
   return sheet_->getCellByPosition(column - 1, row - 1);
@@ -53,9 +60,9 @@ CellValue BatchSheet::Read(std::int32_t row, std::int32_t column) {
 
 void BatchSheet::Write(std::int32_t row, std::int32_t column, std::string_view text) {
   const bool layoutCell = row >= 1 && row <= rows_ && column >= 1 && column <= kColumns;
-  if (!layoutCell || !InBlock(row) || !IsPlainNumber(text)) {
+  if (!layoutCell || !InBlock(row) || (writes_ == TextWrites::AsTyped && !IsPlainNumber(text))) {
     SendHeld();
-    WriteCellText(Cell(row, column), text);
+    WriteOne(row, column, text);
     if (layoutCell && InBlock(row)) block_[row - first_].written |= Bit(column);
     return;
   }
@@ -123,18 +130,12 @@ void BatchSheet::SendHeld() {
         if (!(columns & Bit(c1))) continue;
         std::int32_t c2 = c1;
         while (c2 < kColumns && (columns & Bit(c2 + 1))) ++c2;
-        uno::Sequence<uno::Sequence<OUString>> texts(static_cast<sal_Int32>(end - start));
-        for (std::size_t i = start; i < end; ++i) {
-          uno::Sequence<OUString> line(c2 - c1 + 1);
-          for (const Written& w : block_[i].held)  // the last write of a cell wins
-            if (w.column >= c1 && w.column <= c2) line.getArray()[w.column - c1] = FromUtf8(w.text);
-          texts.getArray()[i - start] = line;
-        }
-        Reference<css::sheet::XCellRangeFormula>(
-            sheet_->getCellRangeByPosition(c1 - 1, first_ + static_cast<std::int32_t>(start) - 1, c2 - 1,
-                                           first_ + static_cast<std::int32_t>(end) - 2),
-            UNO_QUERY_THROW)
-            ->setFormulaArray(texts);
+        Reference<css::table::XCellRange> range = sheet_->getCellRangeByPosition(
+            c1 - 1, first_ + static_cast<std::int32_t>(start) - 1, c2 - 1, first_ + static_cast<std::int32_t>(end) - 2);
+        if (writes_ == TextWrites::Literal)
+          Reference<css::sheet::XCellRangeData>(range, UNO_QUERY_THROW)->setDataArray(Lines<uno::Any>(start, end, c1, c2));
+        else
+          Reference<css::sheet::XCellRangeFormula>(range, UNO_QUERY_THROW)->setFormulaArray(Lines<OUString>(start, end, c1, c2));
         c1 = c2;
       }
       start = end;
@@ -145,6 +146,21 @@ void BatchSheet::SendHeld() {
   for (BlockRow& row : block_) row.held.clear();
 }
 
+// The held texts of block rows [start, end), columns c1..c2; the last write
+// of a cell wins.
+template <class Element>
+uno::Sequence<uno::Sequence<Element>> BatchSheet::Lines(std::size_t start, std::size_t end, std::int32_t c1,
+                                                        std::int32_t c2) const {
+  uno::Sequence<uno::Sequence<Element>> lines(static_cast<sal_Int32>(end - start));
+  for (std::size_t i = start; i < end; ++i) {
+    uno::Sequence<Element> line(c2 - c1 + 1);
+    for (const Written& w : block_[i].held)
+      if (w.column >= c1 && w.column <= c2) line.getArray()[w.column - c1] = Element(FromUtf8(w.text));
+    lines.getArray()[i - start] = line;
+  }
+  return lines;
+}
+
 // The held writes from a block row on, one cell at a time as they were given;
 // the first that fails raises its error.
 void BatchSheet::SendOneByOne(std::size_t fromRow) {
@@ -153,7 +169,7 @@ void BatchSheet::SendOneByOne(std::size_t fromRow) {
   for (BlockRow& row : block_) row.held.clear();
   for (std::size_t i = 0; i < held.size(); ++i)
     for (const Written& w : held[i])
-      WriteCellText(Cell(first_ + static_cast<std::int32_t>(fromRow + i), w.column), w.text);
+      WriteOne(first_ + static_cast<std::int32_t>(fromRow + i), w.column, w.text);
 }
 
 }  // namespace platform::libreoffice

@@ -87,17 +87,6 @@ void CalcApplication::ReleaseProxies() {
   desktop_.clear();
 }
 
-template <class Calls>
-auto CalcApplication::Run(Calls&& calls) -> decltype(calls()) {
-  if (officeEnded_) throw NoAutomationObject();
-  try {
-    return bridge_->Run(std::forward<Calls>(calls));
-  } catch (const AutomationError&) {
-    progress_.Drop();
-    throw;
-  }
-}
-
 void CalcApplication::Show() {
   visible_ = true;
   if (!document_.is()) return;

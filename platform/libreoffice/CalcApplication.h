@@ -50,13 +50,27 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   css::uno::Reference<css::frame::XDesktop2> Desktop() const { return desktop_; }
   // Whether we have ended the office, having found it without documents.
   bool OfficeEnded() const { return officeEnded_; }
+  // Runs calls into the office under the watchdog, failures as
+  // AutomationError; for what the interface lacks (files, sheets by name).
+  template <class Calls>
+  auto Call(Calls&& calls) -> decltype(calls()) {
+    return Run(std::forward<Calls>(calls));
+  }
   // Closes every document and ends the office, for whoever started it only
   // to use it for a while (tests, benchmarks).
   void Quit();
 
  private:
   template <class Calls>
-  auto Run(Calls&& calls) -> decltype(calls());
+  auto Run(Calls&& calls) -> decltype(calls()) {
+    if (officeEnded_) throw sheet::NoAutomationObject();
+    try {
+      return bridge_->Run(std::forward<Calls>(calls));
+    } catch (const sheet::AutomationError&) {
+      progress_.Drop();
+      throw;
+    }
+  }
   css::uno::Reference<css::frame::XModel> CurrentDocument();
   css::uno::Reference<css::sheet::XSpreadsheet> ActiveSheet(const css::uno::Reference<css::frame::XModel>& document);
   void FinishBatch();

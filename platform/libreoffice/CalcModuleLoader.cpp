@@ -20,6 +20,25 @@ std::string LoadError() {
   return error ? error : "unknown error";
 }
 
+// The entry of the office part by that name.
+void* ModuleEntry(const std::string& modulePath, const char* name) {
+  // The office's UNO helper library finds its private libraries beside itself:
+  // loaded from the office's directory first, it serves the module by its name.
+  const auto helper = kProgramDir / "libuno_cppuhelpergcc3.so.3";
+  if (!dlopen(helper.c_str(), RTLD_NOW | RTLD_LOCAL))
+    throw sheet::CannotCreate("LibreOffice's UNO libraries cannot be loaded: " + LoadError());
+  void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) throw sheet::CannotCreate("the LibreOffice Calc part cannot be loaded: " + LoadError());
+  void* entry = dlsym(module, name);
+  if (!entry) throw sheet::CannotCreate("the LibreOffice Calc part has no entry: " + LoadError());
+  return entry;
+}
+
+std::string ModuleBesideProgram() {
+  const auto program = std::filesystem::read_symlink("/proc/self/exe");
+  return program.parent_path() / PEREVOD_CALC_MODULE_FROM_PROGRAM;
+}
+
 }  // namespace
 
 bool LibreOfficeInstalled() {
@@ -28,22 +47,18 @@ bool LibreOfficeInstalled() {
 }
 
 std::unique_ptr<sheet::SpreadsheetLauncher> LoadLibreOfficeLauncher(const std::string& modulePath) {
-  // The office's UNO helper library finds its private libraries beside itself:
-  // loaded from the office's directory first, it serves the module by its name.
-  const auto helper = kProgramDir / "libuno_cppuhelpergcc3.so.3";
-  if (!dlopen(helper.c_str(), RTLD_NOW | RTLD_LOCAL))
-    throw sheet::CannotCreate("LibreOffice's UNO libraries cannot be loaded: " + LoadError());
-  void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) throw sheet::CannotCreate("the LibreOffice Calc part cannot be loaded: " + LoadError());
   using Entry = sheet::SpreadsheetLauncher* (*)();
-  auto entry = reinterpret_cast<Entry>(dlsym(module, "PerevodCalcLauncher"));
-  if (!entry) throw sheet::CannotCreate("the LibreOffice Calc part has no entry: " + LoadError());
-  return std::unique_ptr<sheet::SpreadsheetLauncher>(entry());
+  return std::unique_ptr<sheet::SpreadsheetLauncher>(
+      reinterpret_cast<Entry>(ModuleEntry(modulePath, "PerevodCalcLauncher"))());
 }
 
 std::unique_ptr<sheet::SpreadsheetLauncher> MakeLibreOfficeLauncher() {
-  const auto program = std::filesystem::read_symlink("/proc/self/exe");
-  return LoadLibreOfficeLauncher(program.parent_path() / PEREVOD_CALC_MODULE_FROM_PROGRAM);
+  return LoadLibreOfficeLauncher(ModuleBesideProgram());
+}
+
+void ConvertSpreadsheetFile(const libreoffice::SpreadsheetFileJob& job) {
+  using Entry = void (*)(const libreoffice::SpreadsheetFileJob&);
+  reinterpret_cast<Entry>(ModuleEntry(ModuleBesideProgram(), "PerevodConvertSpreadsheetFile"))(job);
 }
 
 }  // namespace platform

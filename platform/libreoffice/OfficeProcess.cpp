@@ -1,5 +1,7 @@
 #include "platform/libreoffice/OfficeProcess.h"
 
+#include "platform/libreoffice/FileUrl.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -53,21 +55,6 @@ std::string RandomHex(std::size_t bytes) {
     text += kDigits[b & 15];
   }
   return text;
-}
-
-// A file URL for a local path, every byte outside the unreserved set escaped.
-std::string FileUrl(const std::filesystem::path& path) {
-  std::string url = "file://";
-  for (unsigned char c : path.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      url += escaped;
-    }
-  }
-  return url;
 }
 
 std::filesystem::path MakePrivateDirectory() {

@@ -1,0 +1,143 @@
+#include "cli/OfficeFiles.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "cli/Directions.h"
+#include "sheet/RowConversions.h"
+
+#if PEREVOD_WITH_LIBREOFFICE
+#include "platform/LibreOfficeCalc.h"
+#endif
+
+namespace cli {
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+std::string Extension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+bool NeedsOffice(const std::string& path) {
+  const std::string extension = Extension(path);
+  return extension == ".ods" || extension == ".xlsx" || extension == ".xls";
+}
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "perevod-cli: %s\nTry 'perevod-cli --help'.\n", why.c_str());
+  return kExitUsage;
+}
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "perevod-cli: %s\n", why.c_str());
+  return kExitFailure;
+}
+
+#if PEREVOD_WITH_LIBREOFFICE
+
+// A directory of our own for the office to write the result into, removed with it.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/perevod-cli-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "cannot create " + pattern);
+    path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void CopyInto(const std::filesystem::path& from, ByteSink& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::string block(1 << 16, '\0');
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+    to.Write(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+  if (in.bad()) throw IoError("cannot read the converted file " + from.string());
+}
+
+#endif
+
+}  // namespace
+
+bool UsesOfficeFiles(const Options& options) {
+  return NeedsOffice(options.input) || NeedsOffice(options.output) || !options.sheet.empty();
+}
+
+int RunOfficeFiles(const Options& options, TemporaryNames& names) {
+  if (options.input.empty() || options.output.empty())
+    return Refuse("a spreadsheet file is read and written by name: give both -i FILE and -o FILE");
+  if (!NeedsOffice(options.input) && !NeedsOffice(options.output))
+    return Refuse("--sheet needs a spreadsheet file (.ods, .xlsx, .xls)");
+  for (const std::string* path : {&options.input, &options.output}) {
+    const std::string extension = Extension(*path);
+    if (!NeedsOffice(*path) && extension != ".csv")
+      return Refuse("'" + *path + "': a spreadsheet file must end in .ods, .xlsx, .xls or .csv");
+  }
+  const sheet::Command command = options.batch.conversion;
+  if ((command != sheet::Command::WgsToSk42 && command != sheet::Command::PlaneToWgs) ||
+      !UsesSheetLayout(command, options.batch.direction))
+    return Refuse("spreadsheet files are converted in the sheet's layout: wgs-to-sk42 or plane-to-wgs, without --columns");
+  if (options.batch.keepGoing) return Refuse("--keep-going is for text files; a spreadsheet file stops at its first bad cell");
+
+#if PEREVOD_WITH_LIBREOFFICE
+  try {
+    ScratchDirectory scratch;
+    platform::libreoffice::SpreadsheetFileJob job;
+    job.input = options.input;
+    job.output = scratch.path() / ("result" + Extension(options.output));
+    job.sheetName = options.sheet;
+    job.header = options.batch.header;
+    job.convert = command == sheet::Command::WgsToSk42 ? sheet::ConvertWgsToSk42Row : sheet::ConvertPlaneToWgsRow;
+    sheet::FixedRowSettings settings = options.batch.settings;
+    job.settings = &settings;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    if (terminal)
+      job.progress = [](std::int64_t done, std::int64_t rows) {
+        std::fprintf(stderr, "\rperevod-cli: %lld of %lld rows", static_cast<long long>(done), static_cast<long long>(rows));
+      };
+    if (!platform::LibreOfficeInstalled())
+      return Fail("spreadsheet files are read and written by LibreOffice Calc, which is not installed "
+                  "(on Debian: apt install libreoffice-calc)");
+    // Refused before the office starts, if the output may not be written.
+    OutputFile output(options.output, names);
+    try {
+      platform::ConvertSpreadsheetFile(job);
+    } catch (...) {
+      if (terminal) std::fputs("\n", stderr);
+      throw;
+    }
+    if (terminal) std::fputs("\n", stderr);
+    CopyInto(job.output, output.sink());
+    output.Commit();
+    return 0;
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+#else
+  (void)names;
+  return Fail("this perevod-cli was built without LibreOffice Calc, which spreadsheet files need");
+#endif
+}
+
+}  // namespace cli

@@ -1,0 +1,154 @@
+// perevod-cli over spreadsheet files: the office's files in, the office's files out.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include "sheet/BatchFrame.h"
+#include "sheet/FixedRowSettings.h"
+#include "sheet/RowConversions.h"
+#include "sheet/SpreadsheetConnection.h"
+#include "tests/office/OfficeFixture.h"
+#include "tests/office/Uno.h"
+#include "tests/support/InMemorySpreadsheet.h"
+
+namespace office_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Outcome {
+  int status;
+  std::string errors;
+};
+
+// perevod-cli with these arguments; its exit status and standard error.
+Outcome RunCli(const std::string& arguments, const fs::path& directory) {
+  const fs::path errors = directory / "stderr.txt";
+  const std::string command = std::string(PEREVOD_CLI) + " " + arguments + " 2>" + errors.string();
+  const int status = std::system(command.c_str());
+  std::ifstream in(errors);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CliSheetFilesTest : public OfficeTest {
+ protected:
+  void SetUp() override {
+    app_ = &Open();
+    directory_ = app_->Process().directory;
+    loader_.set(app_->Desktop(), uno::UNO_QUERY_THROW);
+  }
+  // A file with these sheets, each filled from A1.
+  void Save(const fs::path& file, const char* filter, const std::vector<std::pair<std::string, Rows>>& sheets) {
+    uno::Reference<css::frame::XModel> document(
+        loader_->loadComponentFromURL("private:factory/scalc", "_blank", 0, Property("Hidden", uno::Any(true))),
+        uno::UNO_QUERY_THROW);
+    uno::Reference<css::sheet::XSpreadsheets> all =
+        uno::Reference<css::sheet::XSpreadsheetDocument>(document, uno::UNO_QUERY_THROW)->getSheets();
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      if (i > 0) all->insertNewByName(Ou(sheets[i].first), static_cast<sal_Int16>(i));
+      Type(SheetOf(document, static_cast<int>(i)), 1, 1, sheets[i].second);
+    }
+    uno::Reference<css::container::XNamed>(SheetOf(document), uno::UNO_QUERY_THROW)->setName(Ou(sheets[0].first));
+    uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
+        ->storeToURL(Ou("file://" + file.string()), Property("FilterName", uno::Any(Ou(filter))));
+    uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+  }
+  uno::Reference<css::frame::XModel> Load(const fs::path& file) {
+    return uno::Reference<css::frame::XModel>(
+        loader_->loadComponentFromURL(Ou("file://" + file.string()), "_blank", 0, Property("Hidden", uno::Any(true))),
+        uno::UNO_QUERY_THROW);
+  }
+  // What the window's batch leaves of these rows on the in-memory sheet.
+  static InMemorySpreadsheet Converted(const Rows& rows, sheet::RowConversion convert) {
+    auto memory = std::make_unique<InMemorySpreadsheet>();
+    InMemorySpreadsheet* result = memory.get();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c) memory->SetText(static_cast<int>(r + 1), static_cast<int>(c + 1), rows[r][c]);
+    memory->selectedRows = static_cast<int>(rows.size());
+    sheet::SpreadsheetConnection connection(std::move(memory));
+    sheet::FixedRowSettings settings(63);
+    sheet::RunBatch(connection, [] {}, convert, settings);
+    InMemorySpreadsheet copy = *result;
+    return copy;
+  }
+  static void ExpectCells(const uno::Reference<css::sheet::XSpreadsheet>& sheet, int firstRow,
+                          const InMemorySpreadsheet& expected, int rows, int columns) {
+    uno::Sequence<uno::Sequence<uno::Any>> data = Data(sheet, firstRow + rows - 1, columns);
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= columns; ++c) {
+        const uno::Any& cell = data[firstRow - 2 + r][c - 1];
+        double number;
+        rtl::OUString text;
+        if (cell >>= number)
+          EXPECT_EQ(number, std::strtod(expected.Text(r, c).c_str(), nullptr)) << "row " << r << ", column " << c;
+        else if (cell >>= text)
+          EXPECT_EQ(Utf8(text), expected.Text(r, c)) << "row " << r << ", column " << c;
+      }
+  }
+
+  CalcApplication* app_ = nullptr;
+  fs::path directory_;
+  uno::Reference<css::frame::XComponentLoader> loader_;
+};
+
+const Rows kWgsPoints = {{"55.1359311333", "61.6953231722", "193.944"}, {"43.5", "60.25", "0"}, {"-33.8", "65.9", "1200.5"}};
+const Rows kPlanePoints = {{"", "", "", "", "", "206.127", "6113203.45", "416872.61"},
+                           {"", "", "", "", "", "2368", "-4382850.4", "554371.99"}};
+
+TEST_F(CliSheetFilesTest, ConvertsXlsxAndOdsFilesAndWritesTheFormatOfTheOutputsName) {
+  // .xlsx in and out: the second sheet, named, after a header row.
+  const fs::path xlsx = directory_ / "survey.xlsx", xlsxResult = directory_ / "result.xlsx";
+  Rows withHeader = {{"B", "L", "H"}};
+  withHeader.insert(withHeader.end(), kWgsPoints.begin(), kWgsPoints.end());
+  Save(xlsx, "Calc MS Excel 2007 XML", {{"Notes", {{"keep"}}}, {"Points", withHeader}});
+  const std::string before = Bytes(xlsx);
+  Outcome run = RunCli("wgs-to-sk42 --axial-meridian 63 --header --sheet Points -i " + xlsx.string() + " -o " +
+                           xlsxResult.string(), directory_);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(Bytes(xlsx), before);
+  uno::Reference<css::frame::XModel> result = Load(xlsxResult);
+  ExpectCells(SheetOf(result, 1), 2, Converted(kWgsPoints, sheet::ConvertWgsToSk42Row), 3, 8);
+  EXPECT_EQ(Utf8(uno::Reference<css::text::XTextRange>(SheetOf(result, 1)->getCellByPosition(0, 0), uno::UNO_QUERY_THROW)->getString()), "B");
+  EXPECT_EQ(Utf8(uno::Reference<css::text::XTextRange>(SheetOf(result, 0)->getCellByPosition(0, 0), uno::UNO_QUERY_THROW)->getString()), "keep");
+
+  // .ods in, .ods out: the first sheet, plane coordinates to WGS-84.
+  const fs::path ods = directory_ / "plane.ods", odsResult = directory_ / "plane-result.ods";
+  Save(ods, "calc8", {{"Sheet1", kPlanePoints}});
+  run = RunCli("plane-to-wgs --axial-meridian 63 -i " + ods.string() + " -o " + odsResult.string(), directory_);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCells(SheetOf(Load(odsResult)), 1, Converted(kPlanePoints, sheet::ConvertPlaneToWgsRow), 2, 8);
+}
+
+TEST_F(CliSheetFilesTest, ABadCellStopsTheRunNamingItsRowAndWritesNothing) {
+  const fs::path ods = directory_ / "bad.ods", result = directory_ / "never.xlsx";
+  Save(ods, "calc8", {{"Sheet1", {kWgsPoints[0], {"43.5", "abc", "0"}, kWgsPoints[2]}}});
+  const Outcome run = RunCli("wgs-to-sk42 --axial-meridian 63 -i " + ods.string() + " -o " + result.string(), directory_);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "perevod-cli: " + ods.string() + ", sheet 'Sheet1', row 2: 'abc' is not a valid floating point value\n");
+  EXPECT_FALSE(fs::exists(result));
+  const Outcome missing = RunCli("wgs-to-sk42 --axial-meridian 63 --sheet Nowhere -i " + ods.string() + " -o " + result.string(), directory_);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.errors, "perevod-cli: " + ods.string() + " has no sheet 'Nowhere' (its sheets: 'Sheet1')\n");
+}
+
+}  // namespace
+}  // namespace office_test
