@@ -18,7 +18,7 @@ void ClearFaults() {
   if (std::fetestexcept(kFaultFlags) != 0) std::feclearexcept(kFaultFlags);
 }
 
-void RaiseFaults() {
+void fault_check::RaiseFaults() {
   const int raised = std::fetestexcept(kFaultFlags);
   if (raised == 0) return;
   // Reported once: a flag left up would name this fault again in a later command.
@@ -40,7 +40,7 @@ double RoundToDouble(long double v) {
   }
   // An infinity or NaN formed earlier: the fault that made it, if its flag is
   // still up; otherwise the value came in from outside the computation.
-  RaiseFaults();
+  fault_check::RaiseFaults();
   if (std::isnan(v)) throw InvalidFloatingPointOperation();
   throw FloatingPointOverflow();
 }

@@ -44,6 +44,9 @@ class FloatingPointDivisionByZero : public Error {
 // caller's own library is not the computation's fault.
 void ClearFaults();
 
+// The parts of Checked; nothing else calls them.
+namespace fault_check {
+
 // Throws the error for the first of division by zero, overflow and invalid
 // operation whose flag is up, and clears the flags: a fault is reported once.
 void RaiseFaults();
@@ -54,15 +57,17 @@ inline void Materialize(const T& v) {
   asm volatile("" : : "m"(v));
 }
 
+}  // namespace fault_check
+
 // The one way a formula's faults are checked: evaluates formula() and reports
 // the fault it raised before the caller goes on. A fault still pending on entry
 // was raised earlier, by the caller, and is reported first instead of erased.
 template <class Formula>
 auto Checked(Formula&& formula) {
-  RaiseFaults();
+  fault_check::RaiseFaults();
   const auto v = formula();
-  Materialize(v);
-  RaiseFaults();
+  fault_check::Materialize(v);
+  fault_check::RaiseFaults();
   return v;
 }
 
