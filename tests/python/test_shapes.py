@@ -116,12 +116,15 @@ def test_a_bad_thread_count_is_refused(threads):
 
 def test_the_conversion_lets_other_python_threads_run(points):
     import threading
-    b, l, h = points["geodetic"]
+    import time
+    b, l, h = (np.tile(a, 2) for a in points["geodetic"])
     worker = threading.Thread(target=perevod.wgs84_to_sk42, args=(b, l, h), kwargs={"threads": 1})
-    steps = 0
+    start = last = time.perf_counter()
+    longest = 0.0
     worker.start()
     while worker.is_alive():
-        steps += 1
-    worker.join()
-    # Holding the GIL, the conversion would leave this thread a handful of steps.
-    assert steps > 10_000
+        now = time.perf_counter()
+        longest = max(longest, now - last)
+        last = now
+    # Holding the GIL, the conversion would stop this loop for all its time.
+    assert longest < (last - start) / 2
