@@ -98,6 +98,23 @@ _COMMON_DOC = """
     threads: threads to use for large arrays; None for all cores."""
 
 
+_ROWS_DOC = """
+    Each input is a sequence of texts, read as the spreadsheet reads a cell
+    (number text with "." as decimal separator), or of numbers, or one value
+    for every row. axial_meridian is a number or a text, as in sk42_to_plane.""" + _ELEMENTS_DOC + """
+    errors: "raise" (the default) raises for the first failing row; "empty"
+        leaves a failing row's texts empty, as perevod-cli --keep-going does,
+        and returns a boolean array of the failing rows as well.
+    threads: threads to use for many rows; None for all cores."""
+
+
+def _documented(function):
+    """Fills the shared paragraphs into the function's docstring."""
+    function.__doc__ = function.__doc__.format(elements=_ELEMENTS_DOC, common=_COMMON_DOC,
+                                               rows=_ROWS_DOC)
+    return function
+
+
 def _geodetic(convert, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads):
     collect = errors_mode(errors)
     threads = threads_of(threads)
@@ -126,12 +143,13 @@ def _plane(convert, first, second, axial_meridian, errors, threads, names):
     return shaped(shape, out, mask)
 
 
+@_documented
 def wgs84_to_sk42(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", threads=None):
     """WGS-84 geodetic coordinates to SK-42, through PZ-90.
 
     b: WGS-84 latitude, decimal degrees, north positive.
     l: WGS-84 longitude, decimal degrees, east positive.
-    h: WGS-84 ellipsoidal height, metres.""" + _ELEMENTS_DOC + _COMMON_DOC + """
+    h: WGS-84 ellipsoidal height, metres.{elements}{common}
 
     Returns (B, L, H): SK-42 latitude and longitude in decimal degrees and
     ellipsoidal height in metres, float64 arrays of the broadcast shape (numpy
@@ -140,12 +158,13 @@ def wgs84_to_sk42(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", t
     return _geodetic(_core.wgs84_to_sk42, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads)
 
 
+@_documented
 def sk42_to_wgs84(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", threads=None):
     """SK-42 geodetic coordinates to WGS-84, through PZ-90.
 
     b: SK-42 latitude, decimal degrees, north positive.
     l: SK-42 longitude, decimal degrees, east positive.
-    h: SK-42 ellipsoidal height, metres.""" + _ELEMENTS_DOC + _COMMON_DOC + """
+    h: SK-42 ellipsoidal height, metres.{elements}{common}
 
     Returns (B, L, H): WGS-84 latitude and longitude in decimal degrees and
     ellipsoidal height in metres; with errors="nan" also the mask. Not the exact
@@ -154,6 +173,7 @@ def sk42_to_wgs84(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", t
     return _geodetic(_core.sk42_to_wgs84, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads)
 
 
+@_documented
 def sk42_to_plane(b, l, axial_meridian, *, errors="raise", threads=None):
     """SK-42 geodetic coordinates to Gauss-Krueger plane coordinates.
 
@@ -161,8 +181,7 @@ def sk42_to_plane(b, l, axial_meridian, *, errors="raise", threads=None):
     l: SK-42 longitude, decimal degrees.
     axial_meridian: longitude of the zone's axial meridian, decimal degrees: a
         number, or a text read as perevod-cli reads --axial-meridian (a text
-        such as "63.1" is read to extended precision, which a float cannot hold).""" \
-        + _COMMON_DOC + """
+        such as "63.1" is read to extended precision, which a float cannot hold).{common}
 
     The longitude difference is formed as the spreadsheet rows form it, from
     the whole and the fractional degrees of l.
@@ -174,29 +193,19 @@ def sk42_to_plane(b, l, axial_meridian, *, errors="raise", threads=None):
     return _plane(_core.sk42_to_plane, b, l, axial_meridian, errors, threads, ("b", "l"))
 
 
+@_documented
 def plane_to_sk42(x, y, axial_meridian, *, errors="raise", threads=None):
     """Gauss-Krueger plane coordinates to SK-42 geodetic coordinates.
 
     x: northing, metres.
     y: easting including the 500000 m false easting, no zone number, metres.
     axial_meridian: longitude of the zone's axial meridian, decimal degrees,
-        a number or a text (see sk42_to_plane).""" + _COMMON_DOC + """
+        a number or a text (see sk42_to_plane).{common}
 
     Returns (B, L): SK-42 latitude and longitude in decimal degrees, the
     doubles the spreadsheet row writes and hands on; with errors="nan" also the mask.
     """
     return _plane(_core.plane_to_sk42, x, y, axial_meridian, errors, threads, ("x", "y"))
-
-
-_ROWS_DOC = """
-    Each input is a sequence of texts, read as the spreadsheet reads a cell
-    (number text with "." as decimal separator), or of numbers, or one value
-    for every row. axial_meridian is a number or a text, as in sk42_to_plane.""" \
-    + _ELEMENTS_DOC + """
-    errors: "raise" (the default) raises for the first failing row; "empty"
-        leaves a failing row's texts empty, as perevod-cli --keep-going does,
-        and returns a boolean array of the failing rows as well.
-    threads: threads to use for many rows; None for all cores."""
 
 
 def _rows(convert, names, columns, axial_meridian, pz_to_wgs, sk42_to_pz, errors, threads):
@@ -214,12 +223,13 @@ def _rows(convert, names, columns, axial_meridian, pz_to_wgs, sk42_to_pz, errors
     return rows
 
 
+@_documented
 def sheet_rows_wgs_to_sk42(b, l, h, axial_meridian, *, pz_to_wgs=None, sk42_to_pz=None,
                            errors="raise", threads=None):
     """The texts of the "WGS->sk42" rows, exactly as perevod-cli wgs-to-sk42 writes them.
 
     b, l: WGS-84 latitude and longitude, decimal degrees.
-    h: WGS-84 ellipsoidal height, metres.""" + _ROWS_DOC + """
+    h: WGS-84 ellipsoidal height, metres.{rows}
 
     Returns a list with one tuple per row of five texts: SK-42 B, L (decimal
     degrees) and H (metres) in the general format, X in fixed (10, 2) and Y in
@@ -229,13 +239,14 @@ def sheet_rows_wgs_to_sk42(b, l, h, axial_meridian, *, pz_to_wgs=None, sk42_to_p
                  pz_to_wgs, sk42_to_pz, errors, threads)
 
 
+@_documented
 def sheet_rows_plane_to_wgs(x, y, h, axial_meridian, *, pz_to_wgs=None, sk42_to_pz=None,
                             errors="raise", threads=None):
     """The texts of the "sk-42->WGS" rows, exactly as perevod-cli plane-to-wgs writes them.
 
     x: northing, metres.
     y: easting including the 500000 m false easting, metres.
-    h: SK-42 ellipsoidal height, metres.""" + _ROWS_DOC + """
+    h: SK-42 ellipsoidal height, metres.{rows}
 
     Returns a list with one tuple per row of five texts, in the order of the
     sheet's columns 1 to 5: WGS-84 B, L (decimal degrees), H (metres), SK-42 B,
