@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "sheet/DelimitedText.h"
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "sheet/AngleText.h"
+#include "sheet/DelimitedText.h"
 #include "sheet/RowConversions.h"
 #include "sheet/SheetColumn.h"
 #include "sheet/Zones.h"

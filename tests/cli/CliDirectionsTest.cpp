@@ -96,6 +96,8 @@ TEST(CliDirections, EverySpellingOfAnAngleGivesTheSameDigits) {
       {"55°08'09.35208\"N", "61°41'43.16342\"E"},
       {"С55:08:09.35208", "В61:41:43.16342"},
       {"55 08 09.35208 с", "61 41 43.16342 в"},
+      // Quoted as a spreadsheet quotes a field holding the seconds mark.
+      {"\"55°08'09.35208\"\"\"", "\"61°41'43.16342\"\"\""},
   };
   std::string input;
   for (const auto& [b, l] : spellings) input += b + ";" + l + ";193.944\n";
