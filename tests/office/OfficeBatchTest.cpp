@@ -222,6 +222,18 @@ TEST_F(OfficeBatchTest, AFailureLeavesTheSheetAsTheRowByRowLoopDoes) {
   }
 }
 
+// An input formula sees what the batch wrote in earlier rows, as it does when
+// the rows are read one cell at a time.
+TEST_F(OfficeBatchTest, AnInputFormulaSeesTheRowsWrittenBeforeIt) {
+  CalcApplication& app = Open();
+  Type(FirstSheet(app), 1, 1, {{"55.1359311333", "61.6953231722", "193.944"}, {"=D1", "=E1", "=F1"}});
+  Select(app.Document(), "A1:A2");
+  EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), "");
+  InMemoryRow second({written_[{1, sheet::Sk42B}], written_[{1, sheet::Sk42L}], written_[{1, sheet::Sk42H}]});
+  sheet::ConvertWgsToSk42Row(second, settings_);
+  for (int c = sheet::Sk42B; c <= sheet::PlaneY; ++c) EXPECT_EQ((written_[{2, c}]), second.cells[c]) << "column " << c;
+}
+
 // The batch works on the document the user looks at, however it was opened.
 TEST_F(OfficeBatchTest, ConvertsTheCurrentDocumentHoweverItWasOpened) {
   CalcApplication& app = Open();
