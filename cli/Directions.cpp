@@ -197,6 +197,11 @@ bool UsesSheetLayout(Command command, const DirectionOptions& options) {
          (command == Command::WgsToSk42 || command == Command::PlaneToWgs);
 }
 
+bool IsSheetCommand(Command command, const DirectionOptions& options) {
+  return UsesSheetLayout(command, options) && options.zone == ZoneRule::Fixed &&
+         !options.zoneNumberInY && !options.dmsAngles;
+}
+
 RowLayout ResolveLayout(Command command, const DirectionOptions& options,
                         const std::vector<std::string_view>* header,
                         std::optional<std::size_t> fieldCount) {

@@ -56,6 +56,10 @@ class LayoutError : public std::runtime_error {
 // eight-column layout; every other run appends its outputs.
 bool UsesSheetLayout(sheet::Command command, const DirectionOptions& options);
 
+// Whether the run is exactly a spreadsheet command: the sheet's layout, one
+// fixed axial meridian, Y without zone number and angles in decimal degrees.
+bool IsSheetCommand(sheet::Command command, const DirectionOptions& options);
+
 // The columns of the run. Names are looked up in the header fields (null
 // without a header); every column must lie within the fieldCount fields of
 // the first row, when that is known. Throws LayoutError.

@@ -95,9 +95,10 @@ int RunOfficeFiles(const Options& options, TemporaryNames& names) {
       return Refuse("'" + *path + "': a spreadsheet file must end in .ods, .xlsx, .xls or .csv");
   }
   const sheet::Command command = options.batch.conversion;
-  if ((command != sheet::Command::WgsToSk42 && command != sheet::Command::PlaneToWgs) ||
-      !UsesSheetLayout(command, options.batch.direction))
-    return Refuse("spreadsheet files are converted in the sheet's layout: wgs-to-sk42 or plane-to-wgs, without --columns");
+  if (!IsSheetCommand(command, options.batch.direction))
+    return Refuse("spreadsheet files are converted as the spreadsheet commands convert: wgs-to-sk42 or "
+                  "plane-to-wgs with --zone N or --axial-meridian, without --columns, --zone-prefix "
+                  "or --angles");
   if (options.batch.keepGoing) return Refuse("--keep-going is for text files; a spreadsheet file stops at its first bad cell");
 
 #if PEREVOD_WITH_LIBREOFFICE

@@ -205,6 +205,10 @@ struct BadCommandLine {
   std::string message;
 };
 
+const std::string kSheetCommandsOnly =
+    "spreadsheet files are converted as the spreadsheet commands convert: wgs-to-sk42 or "
+    "plane-to-wgs with --zone N or --axial-meridian, without --columns, --zone-prefix or --angles";
+
 const BadCommandLine kBadCommandLines[] = {
     {"wgs-to-sk42",
      "the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11) or --zone auto"},
@@ -232,6 +236,12 @@ const BadCommandLine kBadCommandLines[] = {
     {"sk42-to-plane --zone 11 --angles dms", "--angles: sk42-to-plane writes no angles"},
     {"sk42-to-wgs --angles radians", "--angles: 'radians' is not 'degrees' or 'dms'"},
     {"sk42-to-wgs --columns 1,2", "--columns: sk42-to-wgs reads 3 columns (B,L,H), got 2"},
+    // A spreadsheet file goes through the spreadsheet's own row conversions,
+    // which know one axial meridian and decimal degrees only.
+    {"wgs-to-sk42 --zone auto -i points.ods -o out.csv", kSheetCommandsOnly},
+    {"plane-to-wgs --zone-prefix -i points.xlsx -o out.xlsx", kSheetCommandsOnly},
+    {"wgs-to-sk42 --zone 11 --angles dms -i points.ods -o out.ods", kSheetCommandsOnly},
+    {"sk42-to-wgs -i points.ods -o out.csv", kSheetCommandsOnly},
     {"wgs-to-sk42 --axial-meridian 6,3",
      "--axial-meridian: '6,3' is not a valid floating point value"},
     {"wgs-to-sk42 --axial-meridian", "--axial-meridian needs a value"},
