@@ -9,14 +9,18 @@ import numpy as np
 from . import _core
 
 _MAX_EXACT_INTEGER = 2**53
+# Far more threads than any machine has cores would only exhaust the system.
+_MAX_THREADS = 1024
 
 
 def threads_of(threads):
     """The thread count to use: all the cores this process may run on by default."""
     if threads is None:
         return len(os.sched_getaffinity(0))
-    if isinstance(threads, bool) or not isinstance(threads, numbers.Integral) or threads < 1:
-        raise ValueError(f"threads must be a whole number of at least 1, not {threads!r}")
+    if isinstance(threads, bool) or not isinstance(threads, numbers.Integral) \
+            or not 1 <= threads <= _MAX_THREADS:
+        raise ValueError(f"threads must be a whole number from 1 to {_MAX_THREADS}, "
+                         f"not {threads!r}")
     return int(threads)
 
 

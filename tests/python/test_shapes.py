@@ -108,7 +108,7 @@ def test_results_do_not_depend_on_the_thread_count(points):
             assert_same_bits(actual, w)
 
 
-@pytest.mark.parametrize("threads", [0, -1, 1.5, True, "4"])
+@pytest.mark.parametrize("threads", [0, -1, 1.5, True, "4", 10**10])
 def test_a_bad_thread_count_is_refused(threads):
     with pytest.raises(ValueError, match="threads"):
         perevod.wgs84_to_sk42(55.0, 61.0, 0.0, threads=threads)
