@@ -99,6 +99,8 @@ int RunOfficeFiles(const Options& options, TemporaryNames& names) {
     return Refuse("spreadsheet files are converted as the spreadsheet commands convert: wgs-to-sk42 or "
                   "plane-to-wgs with --zone N or --axial-meridian, without --columns, --zone-prefix "
                   "or --angles");
+  if (options.batch.delimiter || options.batch.decimalComma)
+    return Refuse("--delimiter and --russian-csv are for text files; a .csv beside a spreadsheet file has ',' between fields and '.' in numbers");
   if (options.batch.keepGoing) return Refuse("--keep-going is for text files; a spreadsheet file stops at its first bad cell");
 
 #if PEREVOD_WITH_LIBREOFFICE

@@ -1,5 +1,6 @@
 // perevod-cli over spreadsheet files: the office's files in, the office's files out.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +149,31 @@ TEST_F(CliSheetFilesTest, ABadCellStopsTheRunNamingItsRowAndWritesNothing) {
   const Outcome missing = RunCli("wgs-to-sk42 --axial-meridian 63 --sheet Nowhere -i " + ods.string() + " -o " + result.string(), directory_);
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.errors, "perevod-cli: " + ods.string() + " has no sheet 'Nowhere' (its sheets: 'Sheet1')\n");
+}
+
+// What cannot go through a spreadsheet file is refused before an office starts.
+TEST(CliSheetFileOptions, WhatASpreadsheetFileCannotTakeIsRefused) {
+  const fs::path directory = fs::temp_directory_path() / ("perevod-cli-options-" + std::to_string(::getpid()));
+  fs::create_directories(directory);
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wgs-to-sk42 --axial-meridian 63 -i points.ods", "give both -i FILE and -o FILE"},
+      {"wgs-to-sk42 --axial-meridian 63 --sheet S -i a.csv -o b.csv", "--sheet needs a spreadsheet file"},
+      {"wgs-to-sk42 --axial-meridian 63 -i a.ods -o b.txt", "must end in .ods, .xlsx, .xls or .csv"},
+      {"sk42-to-wgs -i a.ods -o b.ods", "spreadsheet files are converted as the spreadsheet commands convert"},
+      {"wgs-to-sk42 --axial-meridian 63 --keep-going -i a.ods -o b.ods", "stops at its first bad cell"},
+      {"wgs-to-sk42 --axial-meridian 63 --russian-csv -i a.ods -o b.csv", "are for text files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome run = RunCli(c.arguments, directory);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
+  fs::remove_all(directory);
 }
 
 }  // namespace
