@@ -6,6 +6,8 @@
 #include <string>
 
 #include "CliTestSupport.h"
+#include "geodesy/NumberText.h"
+#include "sheet/AngleText.h"
 
 using namespace cli_test;
 
@@ -54,6 +56,45 @@ TEST(CliOrder, OutputDoesNotDependOnThreadsOrReadSizes) {
     const BatchOutput parallel = RunInMemory(input, options, {4093, 1, 70000, 17});
     EXPECT_EQ(parallel.text, single.text) << threads << " threads";
     EXPECT_EQ(parallel.messages, single.messages) << threads << " threads";
+  }
+}
+
+// The same for the commands that append, reading angles in degrees, minutes
+// and seconds and taking each row's zone from its longitude or its Y.
+TEST(CliOrder, AppendingCommandsDoNotDependOnThreadsOrReadSizes) {
+  std::mt19937_64 random(12);
+  std::uniform_real_distribution<double> latitude(-70, 70), longitude(-180, 180), height(0, 500);
+  std::string input;
+  for (int i = 0; i < 30000; ++i) {
+    input += "p" + std::to_string(i) + ";" + sheet::FormatDmsAngle(latitude(random), 8, 5) + ";" +
+             sheet::FormatDmsAngle(longitude(random), 8, 5) + ";" +
+             geodesy::FormatFixed(height(random), 8, 3) + "\n";
+  }
+  cli::BatchOptions toPlane;
+  toPlane.conversion = cli::Conversion::WgsToPlane;
+  toPlane.settings = DefaultSettings();
+  toPlane.direction.zone = cli::ZoneRule::FromLongitude;
+  toPlane.direction.zoneNumberInY = true;
+  toPlane.direction.columns = {"2", "3", "4"};
+  cli::BatchOptions toWgs;
+  toWgs.conversion = cli::Conversion::PlaneToWgs;
+  toWgs.settings = DefaultSettings();
+  toWgs.direction.zone = cli::ZoneRule::FromY;
+  toWgs.direction.zoneNumberInY = true;
+  toWgs.direction.dmsAngles = true;
+  toWgs.direction.columns = {"5", "6", "4"};
+
+  toPlane.threads = 1;
+  const BatchOutput plane = RunInMemory(input, toPlane);
+  ASSERT_EQ(plane.summary.badRows, 0u) << plane.messages.front();
+  toWgs.threads = 1;
+  const BatchOutput wgs = RunInMemory(plane.text, toWgs);
+  ASSERT_EQ(wgs.summary.badRows, 0u) << wgs.messages.front();
+  for (const unsigned threads : {3u, 16u}) {
+    toPlane.threads = threads;
+    toWgs.threads = threads;
+    EXPECT_EQ(RunInMemory(input, toPlane, {4093, 1, 70000, 17}).text, plane.text) << threads;
+    EXPECT_EQ(RunInMemory(plane.text, toWgs, {65536, 3, 9000}).text, wgs.text) << threads;
   }
 }
 
