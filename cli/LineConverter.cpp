@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "geodesy/NumberText.h"
+#include "sheet/AngleText.h"
 #include "sheet/DelimitedText.h"
 
 namespace cli {
@@ -59,12 +60,21 @@ std::string ColumnList(std::vector<int> columns) {
   return list;
 }
 
-// Whether the text is a number once its commas are taken for decimal separators.
+// Whether the text is a number or an angle once its commas are taken for
+// decimal separators.
 bool ReadsWithDecimalComma(std::string_view field) {
   std::string text(sheet::Unquoted(field));
   if (text.find(',') == std::string::npos) return false;
   std::replace(text.begin(), text.end(), ',', '.');
-  return geodesy::IsNumberText(text);
+  if (geodesy::IsNumberText(text)) return true;
+  for (const sheet::Axis axis : {sheet::Axis::Latitude, sheet::Axis::Longitude}) {
+    try {
+      sheet::ReadAngle(text, axis);
+      return true;
+    } catch (const geodesy::Error&) {
+    }
+  }
+  return false;
 }
 
 // Text without a single number, whichever of ',', ';' and tab delimits it:

@@ -285,6 +285,9 @@ TEST(CliDirections, BadAnglesAndZoneNumbersNameTheirLineColumnAndText) {
        "line 1, column 2: '61 41' is not a valid floating point value\n"},
       {"sk42-to-wgs", "55 08 09 E,61,0\n", 1,
        "line 1, column 1: '55 08 09 E' is not a valid floating point value\n"},
+      {"sk42-to-wgs", "55 08 09,35208;61;0\n", 1,
+       "line 1, column 1: '55 08 09,35208' is not a valid floating point value\n"
+       "perevod-cli: numbers with a decimal comma need --russian-csv\n"},
       {"plane-to-sk42 --zone-prefix", "6113203.45,416872.61\n", 1,
        "line 1, column 2: '416872.61' has no zone number from 1 to 60 in front of its six whole "
        "digits\n"},
