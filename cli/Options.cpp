@@ -111,6 +111,49 @@ std::string Joined(std::span<const std::string_view> names) {
   return text;
 }
 
+// Checks that the zone is given exactly one way, and a way the command can
+// use, and sets how each row finds its axial meridian. A wrong zone silently
+// gives wrong coordinates, so there is no default. Returns the fixed axial
+// meridian, if there is one. `zone` is a zone number, or empty for "auto".
+std::optional<long double> ChooseZone(const sheet::CommandColumns& command,
+                                      std::optional<long double> axialMeridian,
+                                      std::optional<std::optional<int>> zone,
+                                      DirectionOptions& direction) {
+  const std::string name(command.name);
+  const int ways = (axialMeridian ? 1 : 0) + (zone ? 1 : 0);
+  if (ways > 1) throw UsageError("give either --axial-meridian or --zone, not both");
+  if (command.command == sheet::Command::Sk42ToWgs) {
+    if (ways > 0 || direction.zoneNumberInY)
+      throw UsageError(name + " uses no zone; drop --axial-meridian, --zone and --zone-prefix");
+  } else if (sheet::ReadsPlane(command.command)) {
+    if (zone && !*zone)
+      throw UsageError("--zone auto takes the zone from a longitude, and " + name +
+                       " reads plane coordinates; give --zone-prefix to take it from each Y");
+    if (direction.zoneNumberInY && ways > 0)
+      throw UsageError("--zone-prefix takes the zone from each Y; drop --axial-meridian and --zone");
+    if (ways == 0 && !direction.zoneNumberInY)
+      throw UsageError("the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11)"
+                       " or --zone-prefix for a Y with the zone number in front");
+    if (direction.zoneNumberInY) direction.zone = ZoneRule::FromY;
+  } else {
+    if (ways == 0)
+      throw UsageError("the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11)"
+                       " or --zone auto");
+    if (zone && !*zone) direction.zone = ZoneRule::FromLongitude;
+  }
+  if (zone && *zone) {
+    direction.fixedZone = **zone;
+    return sheet::AxialMeridianOfZone(**zone);
+  }
+  if (axialMeridian) {
+    direction.fixedZone = sheet::ZoneOfAxialMeridian(*axialMeridian);
+    if (direction.zoneNumberInY && !direction.fixedZone)
+      throw UsageError("--zone-prefix: the axial meridian is not that of a zone (6N - 3 degrees); "
+                       "give --zone N");
+  }
+  return axialMeridian;
+}
+
 unsigned ParseThreads(std::string_view value) {
   unsigned n = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -284,37 +327,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   if (direction.dmsAngles && !sheet::WritesAngles(command->command))
     throw UsageError("--angles: " + name + " writes no angles");
 
-  // A wrong zone silently gives wrong coordinates, so there is no default.
-  const int ways = (axialMeridian ? 1 : 0) + (zone ? 1 : 0);
-  if (ways > 1) throw UsageError("give either --axial-meridian or --zone, not both");
-  if (command->command == sheet::Command::Sk42ToWgs) {
-    if (ways > 0 || direction.zoneNumberInY)
-      throw UsageError(name + " uses no zone; drop --axial-meridian, --zone and --zone-prefix");
-  } else if (sheet::ReadsPlane(command->command)) {
-    if (zone && !*zone)
-      throw UsageError("--zone auto takes the zone from a longitude, and " + name +
-                       " reads plane coordinates; give --zone-prefix to take it from each Y");
-    if (direction.zoneNumberInY && ways > 0)
-      throw UsageError("--zone-prefix takes the zone from each Y; drop --axial-meridian and --zone");
-    if (ways == 0 && !direction.zoneNumberInY)
-      throw UsageError("the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11)"
-                       " or --zone-prefix for a Y with the zone number in front");
-    if (direction.zoneNumberInY) direction.zone = ZoneRule::FromY;
-  } else {
-    if (ways == 0)
-      throw UsageError("the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11)"
-                       " or --zone auto");
-    if (zone && !*zone) direction.zone = ZoneRule::FromLongitude;
-  }
-  if (zone && *zone) {
-    axialMeridian = sheet::AxialMeridianOfZone(**zone);
-    direction.fixedZone = **zone;
-  } else if (axialMeridian) {
-    direction.fixedZone = sheet::ZoneOfAxialMeridian(*axialMeridian);
-    if (direction.zoneNumberInY && !direction.fixedZone)
-      throw UsageError("--zone-prefix: the axial meridian is not that of a zone (6N - 3 degrees); "
-                       "give --zone N");
-  }
+  axialMeridian = ChooseZone(*command, axialMeridian, zone, direction);
   if (options.batch.decimalComma) {
     if (options.batch.delimiter && *options.batch.delimiter != ';')
       throw UsageError("--russian-csv uses ';' between fields; drop --delimiter or give ';'");
