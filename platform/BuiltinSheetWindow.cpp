@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "platform/SheetModel.h"
+#include "platform/SheetView.h"
 #include "sheet/DelimitedText.h"
 
 namespace platform {
@@ -110,7 +111,7 @@ void BuiltinSheetWindow::AddSheet() {
 }
 
 SheetModel* BuiltinSheetWindow::AddSheetNamed(const QString& name) {
-  auto* view = new QTableView(tabs_);
+  auto* view = new SheetView(tabs_);
   auto* model = new SheetModel(name, view);
   view->setModel(model);
   view->setWordWrap(false);
