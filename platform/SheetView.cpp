@@ -4,6 +4,8 @@
 #include <QItemSelection>
 #include <limits>
 
+#include "platform/SheetAccessible.h"
+
 namespace platform {
 
 namespace {
@@ -24,6 +26,8 @@ void TellFirstCell(QTableView& view, const QItemSelection& ranges, QAccessible::
 }
 
 }  // namespace
+
+SheetView::SheetView(QWidget* parent) : QTableView(parent) { InstallSheetAccessibility(); }
 
 void SheetView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
   if (QAccessible::isActive()) {

@@ -13,7 +13,7 @@ class SheetView : public QTableView {
   Q_OBJECT
 
  public:
-  using QTableView::QTableView;
+  explicit SheetView(QWidget* parent = nullptr);
 
  protected:
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

@@ -48,7 +48,12 @@ TEST(SheetAccessibility, SelectingTheWholeGridStaysSmall) {
   const long grown = ResidentMegabytes() - before;
 
   EXPECT_EQ(window.SelectedRowCount(), window.ActiveSheet()->rowCount());
-  EXPECT_LT(grown, 200) << "megabytes";
+  // What a screen reader asks next about the selection.
+  QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&view)->tableInterface();
+  ASSERT_NE(table, nullptr);
+  EXPECT_GT(table->selectedCellCount(), 0);
+  EXPECT_FALSE(table->selectedCells().isEmpty());
+  EXPECT_LT(ResidentMegabytes() - before, 200) << "megabytes, " << grown << " after the selection";
 }
 
 }  // namespace
