@@ -1,7 +1,9 @@
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -15,28 +17,58 @@ QMargins FrameMarginsOf(const QWidget& window) {
   return handle ? handle->frameMargins() : QMargins();
 }
 
-// Places the window again at its first exposure, once the window manager has
-// framed it: until then a move places the client area, not the frame, even
-// when the margins were known from another window.
-class ReplaceWhenFramed : public QObject {
+// The frame's top-left corner that centres a frame of `size` on the screen.
+QPoint CentredFramePosition(const QScreen& screen, QSize size) {
+  const QRect area = screen.geometry();
+  return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2};
+}
+
+// Places the window again once the window manager has framed it: until then
+// a move places the client area, not the frame, even when the margins were
+// known from another window. The manager may still be settling the window
+// when the first request arrives, so the frame as the window system reports
+// it is checked at each exposure, move and resize until it sits centred,
+// for a short while after the window is first shown.
+class CentreWhenFramed : public QObject {
  public:
-  ReplaceWhenFramed(QWidget& window, std::optional<QSize> outer)
+  CentreWhenFramed(QWidget& window, std::optional<QSize> outer)
       : QObject(window.windowHandle()), window_(window), outer_(outer) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
-      if (!FrameMarginsOf(window_).isNull()) {
-        if (outer_) ResizeOuter(window_, *outer_);
-        CentreOnScreen(window_);
-      }
-      deleteLater();
-    }
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
+      QMetaObject::invokeMethod(this, [this] { Check(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  static constexpr qint64 SettlingMs = 2000;
+
+  void Check() {
+    QWindow* handle = window_.windowHandle();
+    if (!handle->isExposed()) return;
+    if (!shownFor_.isValid()) shownFor_.start();
+    if (shownFor_.elapsed() > SettlingMs) {
+      deleteLater();
+      return;
+    }
+    if (FrameMarginsOf(window_).isNull() || !window_.screen()) return;
+    const QRect frame = handle->frameGeometry();
+    if (outer_ && frame.size() != *outer_) {
+      ResizeOuter(window_, *outer_);
+      return;
+    }
+    const QPoint centred = CentredFramePosition(*window_.screen(), frame.size());
+    if (frame.topLeft() != centred) {
+      CentreOnScreen(window_);
+      return;
+    }
+    deleteLater();
+  }
+
   QWidget& window_;
   std::optional<QSize> outer_;
+  QElapsedTimer shownFor_;
 };
 
 }  // namespace
@@ -61,20 +93,21 @@ void ResizeOuter(QWidget& window, QSize outer) {
 void CentreOnScreen(QWidget& window) {
   const QScreen* screen = window.screen();
   if (!screen) return;
-  const QMargins m = ExpectedFrameMargins(window);
-  const QRect area = screen->geometry();
-  const int outerWidth = window.width() + m.left() + m.right();
-  const int outerHeight = window.height() + m.top() + m.bottom();
-  // QWidget::move places a top-level window by the top-left corner of its frame.
-  window.move(area.x() + (area.width() - outerWidth) / 2,
-              area.y() + (area.height() - outerHeight) / 2);
+  const QMargins own = FrameMarginsOf(window);
+  const QMargins m = own.isNull() ? ExpectedFrameMargins(window) : own;
+  const QSize outer(window.width() + m.left() + m.right(), window.height() + m.top() + m.bottom());
+  const QPoint frame = CentredFramePosition(*screen, outer);
+  // A framed window is moved by its frame's corner. Until the manager frames
+  // it, a move places the client area, which the manager keeps in place as
+  // it adds the frame around it.
+  window.move(own.isNull() ? frame + QPoint(m.left(), m.top()) : frame);
 }
 
 void PlaceCentred(QWidget& window, std::optional<QSize> outer) {
   if (outer) ResizeOuter(window, *outer);
   CentreOnScreen(window);
   QWindow* handle = window.windowHandle();
-  if (handle) handle->installEventFilter(new ReplaceWhenFramed(window, outer));
+  if (handle) handle->installEventFilter(new CentreWhenFramed(window, outer));
 }
 
 }  // namespace platform

@@ -18,19 +18,22 @@ int argc = 1;
 char programName[] = "window_placement_tests";
 char* argv[] = {programName, nullptr};
 
-// Waits until the manager has framed the window and placement has settled.
-void WaitUntilFramed(QWidget& window) {
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    return window.windowHandle() && window.windowHandle()->isExposed() &&
-           !window.windowHandle()->frameMargins().isNull();
-  }, 5000)) << "the window manager did not frame the window";
-  QTest::qWait(300);
+bool FrameCentred(const QRect& frame, const QScreen& screen) {
+  const QRect area = screen.geometry();
+  return std::abs(frame.center().x() - area.center().x()) <= 1 &&
+         std::abs(frame.center().y() - area.center().y()) <= 1;
 }
 
-void ExpectFrameCentred(const QRect& frame, const QScreen& screen) {
-  const QRect area = screen.geometry();
-  EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1) << "frame left " << frame.left();
-  EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1) << "frame top " << frame.top();
+// Waits until the manager has framed the window and `placed` holds of its
+// frame, for a few seconds at most; the frame as the window system then has it.
+template <class Placed>
+QRect FrameOnceFramedAnd(QWidget& window, Placed placed) {
+  QTest::qWaitFor([&] {
+    const QWindow* handle = window.windowHandle();
+    return handle && handle->isExposed() && !handle->frameMargins().isNull() &&
+           placed(handle->frameGeometry());
+  }, 5000);
+  return window.windowHandle()->frameGeometry();
 }
 
 class Form : public QWidget {
@@ -43,15 +46,16 @@ TEST(WindowPlacement, TheShellCentresTheMainFormByItsFrame) {
   Form& main = app.CreateForm<Form>();
   QRect frame;
   QMargins margins;
+  bool centred = false;
   QTimer::singleShot(0, &main, [&] {
-    WaitUntilFramed(main);
-    frame = main.frameGeometry();
+    frame = FrameOnceFramedAnd(main, [&](const QRect& f) { return FrameCentred(f, *main.screen()); });
     margins = main.windowHandle()->frameMargins();
+    centred = FrameCentred(frame, *main.screen());
     main.close();
   });
   app.Run();
   EXPECT_GT(margins.top(), 0) << "no frame: not under a window manager";
-  ExpectFrameCentred(frame, *QGuiApplication::primaryScreen());
+  EXPECT_TRUE(centred) << "frame at " << frame.left() << "," << frame.top();
 }
 
 // With another framed window about, the frame's margins are known before the
@@ -60,19 +64,26 @@ TEST(WindowPlacement, ADialogGetsItsOuterSizeAndIsCentredEachTimeItIsShown) {
   platform::Application app(argc, argv);
   Form main;
   main.show();
-  WaitUntilFramed(main);
+  FrameOnceFramedAnd(main, [](const QRect&) { return true; });
   QDialog dialog;
   for (int shown = 0; shown < 2; ++shown) {
     QRect frame;
+    QSize client;
+    QMargins margins;
     QTimer::singleShot(0, &dialog, [&] {
-      WaitUntilFramed(dialog);
-      frame = dialog.frameGeometry();
+      frame = FrameOnceFramedAnd(dialog, [&](const QRect& f) {
+        return f.size() == QSize(396, 264) && FrameCentred(f, *dialog.screen());
+      });
+      client = dialog.size();
+      margins = dialog.windowHandle()->frameMargins();
       dialog.done(1);
     });
     platform::PlaceCentred(dialog, QSize(396, 264));
     dialog.exec();
-    EXPECT_EQ(frame.size(), QSize(396, 264)) << "show " << shown;
-    ExpectFrameCentred(frame, *dialog.screen());
+    EXPECT_EQ(frame.size(), QSize(396, 264)) << "show " << shown << " client " << client.width() << "x"
+                                             << client.height() << " margins " << margins.left() << " "
+                                             << margins.top() << " " << margins.right() << " " << margins.bottom();
+    EXPECT_TRUE(FrameCentred(frame, *dialog.screen())) << "frame at " << frame.left() << "," << frame.top();
   }
 }
 
