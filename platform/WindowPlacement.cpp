@@ -93,8 +93,8 @@ void ResizeOuter(QWidget& window, QSize outer) {
 void CentreOnScreen(QWidget& window) {
   const QScreen* screen = window.screen();
   if (!screen) return;
+  const QMargins m = ExpectedFrameMargins(window);  // creates the platform window first
   const QMargins own = FrameMarginsOf(window);
-  const QMargins m = own.isNull() ? ExpectedFrameMargins(window) : own;
   const QSize outer(window.width() + m.left() + m.right(), window.height() + m.top() + m.bottom());
   const QPoint frame = CentredFramePosition(*screen, outer);
   // A framed window is moved by its frame's corner. Until the manager frames
