@@ -196,18 +196,23 @@ void ConvertSpreadsheetFile(const SpreadsheetFileJob& job) {
 
   OwnOffice office;
   CalcApplication& app = office.App();
+  // The office opens a copy in its own directory: its lock file goes there,
+  // and the input is never the document. (Opened read-only instead, the
+  // document takes each array write a hundred times longer.)
+  const std::filesystem::path copy = app.Process().directory / ("input" + Extension(job.input));
+  if (!std::filesystem::copy_file(job.input, copy, error))
+    throw SpreadsheetFileError("cannot read " + job.input.string() + ": " + error.message());
   Reference<css::frame::XModel> document;
   try {
     document = app.Call([&] {
       uno::Sequence<css::beans::PropertyValue> properties =
           IsCsv(job.input) ? Properties({{"Hidden", uno::Any(true)},
-                                         {"ReadOnly", uno::Any(true)},
                                          {"FilterName", uno::Any(OUString::createFromAscii(FilterOf(job.input)))},
                                          {"FilterOptions", uno::Any(OUString::createFromAscii(kCsvImport))}})
-                           : Properties({{"Hidden", uno::Any(true)}, {"ReadOnly", uno::Any(true)}});
+                           : Properties({{"Hidden", uno::Any(true)}});
       return Reference<css::frame::XModel>(
           Reference<css::frame::XComponentLoader>(app.Desktop(), UNO_QUERY_THROW)
-              ->loadComponentFromURL(Ou(FileUrl(std::filesystem::absolute(job.input))), "_blank", 0, properties),
+              ->loadComponentFromURL(Ou(FileUrl(std::filesystem::absolute(copy))), "_blank", 0, properties),
           UNO_QUERY);
     });
   } catch (const sheet::AutomationError& e) {

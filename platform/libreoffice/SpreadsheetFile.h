@@ -37,7 +37,7 @@ struct SpreadsheetFileJob {
 
 // Rows 1..n of the sheet (after the header), n its last used row, converted
 // as the window's batch converts a selection of n rows; then the document is
-// stored to job.output. The input is opened read-only and never stored. A
+// stored to job.output. The office works on a copy of the input. A
 // bad cell ends the run with the batch's message, prefixed by its place:
 // "points.ods, sheet 'Sheet1', row 7: 'abc' is not a valid floating point
 // value"; then
