@@ -156,8 +156,8 @@ TEST_F(OfficeTest, NumbersAreExactUnderARussianLocale) {
   options.environment = {"LC_ALL=ru_RU.UTF-8", "LANG=ru_RU.UTF-8"};
   CalcApplication& app = Open(options);
   app.WriteCell(3, 1, "55.1359311333");
-  // The sheet shows it with a decimal comma, and only 15 digits would survive
-  // its text; the value itself is read.
+  // The sheet shows it with a decimal comma; the value itself is read, and
+  // the batch layer writes its digits with ".".
   uno::Reference<css::text::XTextRange> shown(FirstSheet(app)->getCellByPosition(0, 2),
                                              uno::UNO_QUERY_THROW);
   EXPECT_EQ(Utf8(shown->getString()), "55,1359311333");
