@@ -131,6 +131,21 @@ TEST_F(CliSheetFilesTest, ConvertsXlsxAndOdsFilesAndWritesTheFormatOfTheOutputsN
   EXPECT_EQ(Utf8(uno::Reference<css::text::XTextRange>(SheetOf(result, 1)->getCellByPosition(0, 0), uno::UNO_QUERY_THROW)->getString()), "B");
   EXPECT_EQ(Utf8(uno::Reference<css::text::XTextRange>(SheetOf(result, 0)->getCellByPosition(0, 0), uno::UNO_QUERY_THROW)->getString()), "keep");
 
+  // .xlsx in, .csv out: the written cells hold exactly the batch's texts.
+  const fs::path csv = directory_ / "result.csv";
+  run = RunCli("wgs-to-sk42 --axial-meridian 63 --header --sheet Points -i " + xlsx.string() + " -o " + csv.string(),
+               directory_);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const InMemorySpreadsheet expected = Converted(kWgsPoints, sheet::ConvertWgsToSk42Row);
+  std::ifstream lines(csv);
+  std::string line;
+  std::getline(lines, line);  // the header row
+  for (int r = 1; r <= 3 && std::getline(lines, line); ++r) {
+    std::string texts;
+    for (int c = 1; c <= 8; ++c) texts += (c > 1 ? "," : "") + (c <= 3 ? kWgsPoints[r - 1][c - 1] : expected.Text(r, c));
+    EXPECT_EQ(line, texts);
+  }
+
   // .ods in, .ods out: the first sheet, plane coordinates to WGS-84.
   const fs::path ods = directory_ / "plane.ods", odsResult = directory_ / "plane-result.ods";
   Save(ods, "calc8", {{"Sheet1", kPlanePoints}});
