@@ -1,5 +1,8 @@
 #include "platform/libreoffice/OfficeBridge.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdlib>
 
 #include <com/sun/star/bridge/BridgeFactory.hpp>
@@ -40,6 +43,26 @@ Reference<uno::XComponentContext> LocalContext() {
   }();
   return *context;
 }
+
+// While it lives, SIGPIPE is blocked on this thread, and so in the threads it
+// starts: the bridge's threads write to the office's pipe, and one that writes
+// after the office has gone then gets an error instead of a signal that would
+// end the program.
+class PipeSignalBlocked {
+ public:
+  PipeSignalBlocked() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &previous_);
+  }
+  ~PipeSignalBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  PipeSignalBlocked(const PipeSignalBlocked&) = delete;
+  PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 std::string Duration(std::chrono::milliseconds span) {
   if (span.count() % 1000 == 0) return std::to_string(span.count() / 1000) + " s";
@@ -86,6 +109,7 @@ OfficeBridge::OfficeBridge(const std::string& pipeName, std::chrono::millisecond
       messages_(std::make_shared<std::atomic<std::uint64_t>>(0)),
       watchdog_(callTimeout, [this] { Close(); }) {
   Reference<uno::XComponentContext> local = LocalContext();
+  PipeSignalBlocked blocked;
   Reference<css::connection::XConnection> connection =
       css::connection::Connector::create(local)->connect(
           "pipe,name=" + OUString::createFromAscii(pipeName.c_str()));

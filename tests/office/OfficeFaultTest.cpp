@@ -60,6 +60,19 @@ TEST_F(OfficeTest, AnOfficeKilledDuringACallFailsAtOnceAndANewOneStarts) {
   EXPECT_EQ(fresh.ReadCell(1, 1).number, 3);
 }
 
+// Calls made while the office is going away fail with the lost connection;
+// none of them ends this program with SIGPIPE (it did, now and then).
+TEST_F(OfficeTest, CallsIntoAnEndingOfficeFailWithoutASignal) {
+  CalcApplication& app = Open();
+  app.Call([&] { return app.Desktop()->terminate(); });
+  for (int i = 0; i < 20000; ++i) {
+    const std::string error = ErrorOf([&] { app.WriteCell(1, 1, "1"); });
+    if (error != "no error") {
+      EXPECT_EQ(error, kLost);
+    }
+  }
+}
+
 TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
   CalcOptions options = HeadlessOptions();
   options.callTimeout = std::chrono::milliseconds(1000);
