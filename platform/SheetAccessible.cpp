@@ -14,6 +14,11 @@ namespace platform {
 
 namespace {
 
+constexpr auto Select = QItemSelectionModel::Select;
+constexpr auto Deselect = QItemSelectionModel::Deselect;
+constexpr auto Rows = QItemSelectionModel::Rows;
+constexpr auto Columns = QItemSelectionModel::Columns;
+
 // One cell of the grid; it lives in the accessibility cache, which deletes it.
 class SheetCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
  public:
@@ -223,31 +228,17 @@ bool SheetAccessible::isColumnSelected(int column) const {
   return false;
 }
 
-bool SheetAccessible::selectRow(int row) {
-  if (row < 0 || row >= rowCount()) return false;
-  View()->selectionModel()->select(View()->model()->index(row, 0),
-                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  return true;
-}
-
-bool SheetAccessible::selectColumn(int column) {
-  if (column < 0 || column >= columnCount()) return false;
-  View()->selectionModel()->select(View()->model()->index(0, column),
-                                   QItemSelectionModel::Select | QItemSelectionModel::Columns);
-  return true;
-}
-
-bool SheetAccessible::unselectRow(int row) {
-  if (row < 0 || row >= rowCount()) return false;
-  View()->selectionModel()->select(View()->model()->index(row, 0),
-                                   QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-  return true;
-}
-
+bool SheetAccessible::selectRow(int row) { return ChangeWhole(row, rowCount(), Select | Rows); }
+bool SheetAccessible::selectColumn(int column) { return ChangeWhole(column, columnCount(), Select | Columns); }
+bool SheetAccessible::unselectRow(int row) { return ChangeWhole(row, rowCount(), Deselect | Rows); }
 bool SheetAccessible::unselectColumn(int column) {
-  if (column < 0 || column >= columnCount()) return false;
-  View()->selectionModel()->select(View()->model()->index(0, column),
-                                   QItemSelectionModel::Deselect | QItemSelectionModel::Columns);
+  return ChangeWhole(column, columnCount(), Deselect | Columns);
+}
+
+bool SheetAccessible::ChangeWhole(int place, int count, QItemSelectionModel::SelectionFlags change) {
+  if (place < 0 || place >= count) return false;
+  const QModelIndex first = change & Rows ? View()->model()->index(place, 0) : View()->model()->index(0, place);
+  View()->selectionModel()->select(first, change);
   return true;
 }
 

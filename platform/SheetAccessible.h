@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QAccessibleWidget>
+#include <QItemSelectionModel>
 
 namespace platform {
 
@@ -56,6 +57,8 @@ class SheetAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
   };
   Shown ShownCells() const;
+  // Selects or deselects the whole row or column `place` of `count`.
+  bool ChangeWhole(int place, int count, QItemSelectionModel::SelectionFlags change);
   void ForgetCells();
 
   // Interfaces handed out for cells, kept until the model changes or the

@@ -72,6 +72,21 @@ TEST_F(SheetAccessibleTest, ASmallSelectionIsListedCellByCell) {
   EXPECT_FALSE(table->isRowSelected(1));
 }
 
+TEST_F(SheetAccessibleTest, AssistiveToolsSelectAndUnselectWholeRowsAndColumns) {
+  EXPECT_TRUE(table->selectRow(3));
+  EXPECT_TRUE(table->isRowSelected(3));
+  EXPECT_EQ(table->selectedRows(), QList<int>{3});
+  EXPECT_TRUE(table->unselectRow(3));
+  EXPECT_FALSE(table->isRowSelected(3));
+  EXPECT_TRUE(table->selectColumn(2));
+  EXPECT_TRUE(table->isColumnSelected(2));
+  EXPECT_EQ(table->selectedColumnCount(), 1);
+  EXPECT_TRUE(table->unselectColumn(2));
+  EXPECT_FALSE(table->isColumnSelected(2));
+  EXPECT_FALSE(table->selectRow(table->rowCount()));
+  EXPECT_FALSE(table->selectColumn(-1));
+}
+
 TEST_F(SheetAccessibleTest, TheWholeGridSelectedIsCountedAndListedUpToTheCap) {
 #if !defined(__SANITIZE_ADDRESS__)
   // Listing the cells would take gigabytes: fail at once instead of swapping.
