@@ -30,9 +30,7 @@ void fault_check::RaiseFaults() {
   throw InvalidFloatingPointOperation();
 }
 
-double RoundToDouble(long double v) {
-  const double d = static_cast<double>(v);
-  if (std::isfinite(d)) return d;
+void fault_check::RaiseRoundingFault(long double v) {
   if (std::isfinite(v)) {
     // The rounding itself raised the overflow flag; reported here, and once.
     std::feclearexcept(kFaultFlags);

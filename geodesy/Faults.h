@@ -1,6 +1,7 @@
 // Errors of the core and the floating-point fault checks that raise them.
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,12 +45,15 @@ class FloatingPointDivisionByZero : public Error {
 // caller's own library is not the computation's fault.
 void ClearFaults();
 
-// The parts of Checked; nothing else calls them.
+// The parts of Checked and RoundToDouble; nothing else calls them.
 namespace fault_check {
 
 // Throws the error for the first of division by zero, overflow and invalid
 // operation whose flag is up, and clears the flags: a fault is reported once.
 void RaiseFaults();
+
+// Throws the error for a rounding to double that gave no finite value.
+[[noreturn]] void RaiseRoundingFault(long double v);
 
 // Keeps the compiler from moving the computation of v past a fault check.
 template <class T>
@@ -73,6 +77,11 @@ auto Checked(Formula&& formula) {
 
 // Rounds an extended intermediate to double; a finite value beyond the double
 // range is an overflow, and an infinity or NaN is the fault that formed it.
-double RoundToDouble(long double v);
+// Inline: it is formed many times in every formula, and almost never fails.
+inline double RoundToDouble(long double v) {
+  const double d = static_cast<double>(v);
+  if (std::isfinite(d)) [[likely]] return d;
+  fault_check::RaiseRoundingFault(v);
+}
 
 }  // namespace geodesy
