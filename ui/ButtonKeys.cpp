@@ -19,7 +19,7 @@ class EnterClicksFocusedButton : public QObject {
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
     auto* form = qobject_cast<QWidget*>(watched);
     auto* button = form ? qobject_cast<QPushButton*>(form->focusWidget()) : nullptr;
-    if (!button || !button->isEnabled()) return false;
+    if (!button) return false;
     button->click();
     return true;
   }

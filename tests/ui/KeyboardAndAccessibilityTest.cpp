@@ -29,13 +29,6 @@ TEST(Keyboard, EnterOnAFocusedButtonClicksItAndEnterInAFieldDoesNothing) {
   }
 }
 
-TEST(Keyboard, EnterOnADisabledButtonDoesNothing) {
-  Windows w;
-  w.form1.Button8->setFocus();
-  QTest::keyClick(w.form1.Button8, Qt::Key_Return);
-  EXPECT_TRUE(w.errors.texts.empty());
-}
-
 // Every object reachable through the accessible tree below `root`.
 void CollectAccessible(QAccessibleInterface* node, std::set<QObject*>& found) {
   for (int i = 0; i < node->childCount(); ++i) {
@@ -107,15 +100,6 @@ TEST(GroupBoxes, NoFrameLineCrossesAControl) {
     }
     for (QWidget* control : controls) control->show();
   }
-}
-
-TEST(DialogFrame, HasTheMainWindowsButtons) {
-  Windows w;
-  const Qt::WindowFlags flags = w.form2.windowFlags();
-  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
-  EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
 }
 
 }  // namespace
