@@ -26,28 +26,29 @@ std::optional<ElementFault> Run(const Outputs& out, unsigned threads, Convert co
   return ForEachElement(out.n, threads, out.mask != nullptr, convert, failed);
 }
 
-}  // namespace
-
-std::optional<ElementFault> WgsToSk42(Column b, Column l, Column h, const ElementSets& sets,
-                                      const Outputs& out, unsigned threads) {
+// A datum chain of the core over the elements.
+std::optional<ElementFault> Geodetic(GeodeticPoint (*chain)(const GeodeticPoint&, ElementSource&),
+                                     Column b, Column l, Column h, const ElementSets& sets,
+                                     const Outputs& out, unsigned threads) {
   return Run(out, threads, [&](std::size_t i) {
     FixedElementSource source(sets.pzToWgs, sets.sk42ToPz);
-    const GeodeticPoint p = geodesy::WgsToSk42({b[i], l[i], h[i]}, source);
+    const GeodeticPoint p = chain({b[i], l[i], h[i]}, source);
     out.first[i] = p.B;
     out.second[i] = p.L;
     out.third[i] = p.H;
   });
 }
 
+}  // namespace
+
+std::optional<ElementFault> WgsToSk42(Column b, Column l, Column h, const ElementSets& sets,
+                                      const Outputs& out, unsigned threads) {
+  return Geodetic(geodesy::WgsToSk42, b, l, h, sets, out, threads);
+}
+
 std::optional<ElementFault> Sk42ToWgs(Column b, Column l, Column h, const ElementSets& sets,
                                       const Outputs& out, unsigned threads) {
-  return Run(out, threads, [&](std::size_t i) {
-    FixedElementSource source(sets.pzToWgs, sets.sk42ToPz);
-    const GeodeticPoint p = geodesy::Sk42ToWgs({b[i], l[i], h[i]}, source);
-    out.first[i] = p.B;
-    out.second[i] = p.L;
-    out.third[i] = p.H;
-  });
+  return Geodetic(geodesy::Sk42ToWgs, b, l, h, sets, out, threads);
 }
 
 std::optional<ElementFault> Sk42ToPlane(Column b, Column l, long double axialMeridian,
