@@ -77,7 +77,8 @@ using GeodeticConversion = std::optional<ElementFault> (*)(Column, Column, Colum
                                                            const ElementSets&, const Outputs&,
                                                            unsigned);
 
-py::object Geodetic(GeodeticConversion convert, const Doubles& b, const Doubles& l,
+template <GeodeticConversion convert>
+py::object Geodetic(const Doubles& b, const Doubles& l,
                     const Doubles& h, Doubles outB, Doubles outL, Doubles outH, Mask mask,
                     const Elements& pzToWgs, const Elements& sk42ToPz, unsigned threads) {
   const std::size_t n = outB.size();
@@ -95,7 +96,8 @@ py::object Geodetic(GeodeticConversion convert, const Doubles& b, const Doubles&
 using PlaneConversion = std::optional<ElementFault> (*)(Column, Column, long double,
                                                         const Outputs&, unsigned);
 
-py::object Plane(PlaneConversion convert, const Doubles& first, const Doubles& second,
+template <PlaneConversion convert>
+py::object Plane(const Doubles& first, const Doubles& second,
                  const std::variant<double, std::string>& axialMeridian, Doubles outFirst,
                  Doubles outSecond, Mask mask, unsigned threads) {
   const std::size_t n = outFirst.size();
@@ -135,9 +137,14 @@ using RowsConversion = RowsResult (*)(const CellColumn&, const CellColumn&, cons
                                       std::size_t, long double, const ElementSets&, bool,
                                       unsigned);
 
-// (rows as tuples of five texts, failed rows as a list of bool or None, fault).
-py::tuple Rows(RowsConversion convert, const char* const names[3], const py::object& first,
-               const py::object& second, const py::object& third, std::size_t n,
+constexpr const char* kGeodeticColumns[3] = {"b", "l", "h"};
+constexpr const char* kPlaneColumns[3] = {"x", "y", "h"};
+
+// (rows as tuples of five texts, failed rows as a list of bool or None, fault);
+// names are the arguments' names, for messages.
+template <RowsConversion convert, const char* const* names>
+py::tuple Rows(const py::object& first, const py::object& second, const py::object& third,
+               std::size_t n,
                const std::variant<double, std::string>& axialMeridian, const Elements& pzToWgs,
                const Elements& sk42ToPz, bool keepGoing, unsigned threads) {
   Doubles holders[3];
@@ -206,41 +213,12 @@ PYBIND11_MODULE(_core, m) {
   m.attr("DEFAULT_SK42_TO_PZ") = Texts(geodesy::DefaultSk42ToPzTexts);
   m.attr("COMMANDS") = Commands();
 
-  m.def("wgs84_to_sk42", [](const Doubles& b, const Doubles& l, const Doubles& h, Doubles outB,
-                            Doubles outL, Doubles outH, Mask mask, const Elements& pz,
-                            const Elements& sk, unsigned threads) {
-    return Geodetic(WgsToSk42, b, l, h, outB, outL, outH, std::move(mask), pz, sk, threads);
-  });
-  m.def("sk42_to_wgs84", [](const Doubles& b, const Doubles& l, const Doubles& h, Doubles outB,
-                            Doubles outL, Doubles outH, Mask mask, const Elements& pz,
-                            const Elements& sk, unsigned threads) {
-    return Geodetic(Sk42ToWgs, b, l, h, outB, outL, outH, std::move(mask), pz, sk, threads);
-  });
-  m.def("sk42_to_plane", [](const Doubles& b, const Doubles& l,
-                            const std::variant<double, std::string>& axial, Doubles outX,
-                            Doubles outY, Mask mask, unsigned threads) {
-    return Plane(Sk42ToPlane, b, l, axial, outX, outY, std::move(mask), threads);
-  });
-  m.def("plane_to_sk42", [](const Doubles& x, const Doubles& y,
-                            const std::variant<double, std::string>& axial, Doubles outB,
-                            Doubles outL, Mask mask, unsigned threads) {
-    return Plane(PlaneToSk42, x, y, axial, outB, outL, std::move(mask), threads);
-  });
-
-  m.def("sheet_rows_wgs_to_sk42",
-        [](const py::object& b, const py::object& l, const py::object& h, std::size_t n,
-           const std::variant<double, std::string>& axial, const Elements& pz,
-           const Elements& sk, bool keepGoing, unsigned threads) {
-          static const char* const names[3] = {"b", "l", "h"};
-          return Rows(WgsToSk42Rows, names, b, l, h, n, axial, pz, sk, keepGoing, threads);
-        });
-  m.def("sheet_rows_plane_to_wgs",
-        [](const py::object& x, const py::object& y, const py::object& h, std::size_t n,
-           const std::variant<double, std::string>& axial, const Elements& pz,
-           const Elements& sk, bool keepGoing, unsigned threads) {
-          static const char* const names[3] = {"x", "y", "h"};
-          return Rows(PlaneToWgsRows, names, x, y, h, n, axial, pz, sk, keepGoing, threads);
-        });
+  m.def("wgs84_to_sk42", &Geodetic<WgsToSk42>);
+  m.def("sk42_to_wgs84", &Geodetic<Sk42ToWgs>);
+  m.def("sk42_to_plane", &Plane<Sk42ToPlane>);
+  m.def("plane_to_sk42", &Plane<PlaneToSk42>);
+  m.def("sheet_rows_wgs_to_sk42", &Rows<WgsToSk42Rows, kGeodeticColumns>);
+  m.def("sheet_rows_plane_to_wgs", &Rows<PlaneToWgsRows, kPlaneColumns>);
 
   m.def("parse_number", [](const std::string& text) {
     return geodesy::RoundToDouble(geodesy::ParseNumber(text));
