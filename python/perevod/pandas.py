@@ -31,9 +31,6 @@ def _results(command, inputs, axial_meridian, elements, errors, threads):
         results = function(*args, **kwargs, **options)
         return (results[:-1], results[-1]) if collect else (results, None)
 
-    def plane_of(b, l):
-        return call(perevod.sk42_to_plane, b, l, axial_meridian)
-
     if command == "sk42-to-plane":
         return call(perevod.sk42_to_plane, *inputs, axial_meridian)
     if command == "plane-to-sk42":
@@ -46,7 +43,7 @@ def _results(command, inputs, axial_meridian, elements, errors, threads):
         wgs, failed_wgs = call(perevod.sk42_to_wgs84, b, l, h, **elements)
         return (b, l, *wgs), (failed if failed is None else failed | failed_wgs)
     sk, failed = call(perevod.wgs84_to_sk42, *inputs, **elements)
-    plane, failed_plane = plane_of(sk[0], sk[1])
+    plane, failed_plane = call(perevod.sk42_to_plane, sk[0], sk[1], axial_meridian)
     if failed is not None:
         failed = failed | failed_plane
     return ((*sk, *plane) if command == "wgs-to-sk42" else plane), failed
