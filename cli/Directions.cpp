@@ -42,12 +42,6 @@ class ZoneNumberDoesNotFit : public geodesy::Error {
               " is not from 0 to 999999.99, so the zone number cannot be written in front of it") {}
 };
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::optional<int> ColumnNumber(std::string_view text) {
   int n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -222,7 +216,7 @@ RowLayout ResolveLayout(Command command, const DirectionOptions& options,
       throw LayoutError("--columns: '" + entry + "' is a header name; names need --header");
     int found = 0;
     for (std::size_t i = 0; i < header->size(); ++i) {
-      if (Trimmed(sheet::Unquoted((*header)[i])) != entry) continue;
+      if (sheet::TrimSpaces(sheet::Unquoted((*header)[i])) != entry) continue;
       if (found != 0)
         throw LayoutError("--columns: the header names two columns '" + entry + "' (" +
                           std::to_string(found) + " and " + std::to_string(i + 1) + ")");
@@ -231,7 +225,8 @@ RowLayout ResolveLayout(Command command, const DirectionOptions& options,
     if (found == 0) {
       std::string names;
       for (std::string_view field : *header)
-        names += (names.empty() ? "" : ", ") + std::string(Trimmed(sheet::Unquoted(field)));
+        names +=
+            (names.empty() ? "" : ", ") + std::string(sheet::TrimSpaces(sheet::Unquoted(field)));
       throw LayoutError("--columns: the header has no column '" + entry + "' (it has " + names +
                         ")");
     }

@@ -35,12 +35,6 @@ constexpr std::string_view kDegreeSign = "°";
 constexpr std::array<std::string_view, 2> kMinuteMarks{"'", "′"};
 constexpr std::array<std::string_view, 2> kSecondMarks{"\"", "″"};
 
-std::string_view TrimSpaces(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A hemisphere letter at the start or the end, removed from the text.
 std::optional<Hemisphere> TakeHemisphere(std::string_view& text) {
   for (const Hemisphere& h : kHemispheres) {
@@ -162,6 +156,12 @@ std::optional<geodesy::DmsAngle> SeparatedDms(std::string_view text, char separa
 }
 
 }  // namespace
+
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 double ReadAngle(std::string_view text, Axis axis) {
   std::string_view rest = TrimSpaces(text);

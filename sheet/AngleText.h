@@ -9,6 +9,9 @@ namespace sheet {
 
 enum class Axis { Latitude, Longitude };
 
+// The text without the spaces before and after it, as angles and Y are read.
+std::string_view TrimSpaces(std::string_view text);
+
 // Reads decimal degrees, or degrees, minutes and seconds written
 //   55°08'09.35208"   55°08′09.35208″   55 08 09.35208   55:08:09.35208
 // (marked parts may stop early: 55°08.5'), with an optional hemisphere letter

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sheet/AngleText.h"
+
 namespace sheet {
 
 namespace {
@@ -9,12 +11,6 @@ namespace {
 constexpr std::size_t kEastingDigits = 6;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimSpaces(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Whole digits, then optionally "." and digits: the number of whole digits, or
 // empty for any other text.
