@@ -182,6 +182,11 @@ class RowConversion {
   Outputs out_;
 };
 
+// The spreadsheet's layout of wgs-to-sk42 or plane-to-wgs.
+const RowLayout& SheetLayout(Command command) {
+  return command == Command::WgsToSk42 ? kWgsToSk42Sheet : kPlaneToWgsSheet;
+}
+
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 }  // namespace
@@ -199,8 +204,7 @@ bool IsSheetCommand(Command command, const DirectionOptions& options) {
 RowLayout ResolveLayout(Command command, const DirectionOptions& options,
                         const std::vector<std::string_view>* header,
                         std::optional<std::size_t> fieldCount) {
-  if (UsesSheetLayout(command, options))
-    return command == Command::WgsToSk42 ? kWgsToSk42Sheet : kPlaneToWgsSheet;
+  if (UsesSheetLayout(command, options)) return SheetLayout(command);
   const sheet::CommandColumns& columns = sheet::ColumnsOf(command);
   RowLayout layout;
   if (options.columns.empty()) {
@@ -260,7 +264,7 @@ std::string HeaderWithAddedNames(std::string_view header, char delimiter, Comman
     return line;
   }
   // Names only for the columns beyond those the header already names.
-  const RowLayout& sheet = command == Command::WgsToSk42 ? kWgsToSk42Sheet : kPlaneToWgsSheet;
+  const RowLayout& sheet = SheetLayout(command);
   std::vector<std::string_view> byColumn;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::size_t column = static_cast<std::size_t>(sheet.outputs[i]);
