@@ -88,6 +88,20 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   };
   if (!passEmptyLines()) return stop();
 
+  // The run's columns into layout; --columns that do not fit are reported and stop the run.
+  RowLayout layout;
+  const auto resolveLayout = [&](const std::vector<std::string_view>* header,
+                                 std::optional<std::size_t> fieldCount) {
+    try {
+      layout = ResolveLayout(options.conversion, options.direction, header, fieldCount);
+      return true;
+    } catch (const LayoutError& e) {
+      observer.Message(e.what());
+      summary.stopped = true;
+      return false;
+    }
+  };
+
   LineFormat format;
   format.delimiter = options.delimiter.value_or(sheet::GuessDelimiter(first.text));
   format.decimalComma = options.decimalComma;
@@ -103,13 +117,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     sheet::SplitFields(header, format.delimiter, headerFields);
     // Columns named that the header lacks are reported before anything is
     // written; the numbers are checked against the first row.
-    try {
-      ResolveLayout(options.conversion, options.direction, &headerFields, std::nullopt);
-    } catch (const LayoutError& e) {
-      observer.Message(e.what());
-      summary.stopped = true;
-      return summary;
-    }
+    if (!resolveLayout(&headerFields, std::nullopt)) return summary;
     output.Write(
         HeaderWithAddedNames(header, format.delimiter, options.conversion, options.direction));
     output.Write(ending);
@@ -126,15 +134,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   std::vector<std::string_view> fields;
   sheet::SplitFields(std::string_view(first.text).substr(0, first.text.find('\n')),
                      format.delimiter, fields);
-  RowLayout layout;
-  try {
-    layout = ResolveLayout(options.conversion, options.direction,
-                           options.header ? &headerFields : nullptr, fields.size());
-  } catch (const LayoutError& e) {
-    observer.Message(e.what());
-    summary.stopped = true;
-    return summary;
-  }
+  if (!resolveLayout(options.header ? &headerFields : nullptr, fields.size())) return summary;
 
   const LineConverter prototype(options.conversion, options.direction, layout, options.settings,
                                 format, options.keepGoing);
