@@ -162,10 +162,6 @@ unsigned ParseThreads(std::string_view value) {
   return n;
 }
 
-}  // namespace
-
-namespace {
-
 // The values getopt_long returns for options without a short form.
 enum LongOnly : int {
   kAxialMeridian = 256,
