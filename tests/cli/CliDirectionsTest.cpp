@@ -152,8 +152,9 @@ TEST(CliDirections, ZoneAutoTakesTheZoneEastOfAnEdge) {
         dir.Run(std::string("sk42-to-plane --axial-meridian=") + e.axialMeridian, input);
     ASSERT_EQ(automatic.exitCode, 0) << automatic.err;
     ASSERT_EQ(fixed.exitCode, 0) << fixed.err;
-    const std::string x = Results(fixed.out, 2)[0].substr(0, Results(fixed.out, 2)[0].find(';'));
-    const std::string y = Results(fixed.out, 2)[0].substr(x.size() + 1);
+    const std::string plane = Results(fixed.out, 2)[0];
+    const std::string x = plane.substr(0, plane.find(';'));
+    const std::string y = plane.substr(x.size() + 1);
     const std::string padding(y.find('.') < 6 ? 6 - y.find('.') : 0, '0');
     EXPECT_EQ(Results(automatic.out, 2)[0], x + ";" + e.zone + padding + y);
   }
@@ -174,7 +175,6 @@ TEST(CliDirections, AYWithItsZoneNumberGoesRoundTrip) {
 
   const ProgramRun back = dir.Run("plane-to-sk42 --zone-prefix --columns 3,4", plane.out);
   ASSERT_EQ(back.exitCode, 0) << back.err;
-  const ProgramRun expected = dir.Run("sk42-to-plane --zone auto", input);
   const std::vector<std::string> results = Results(back.out, 4);
   ASSERT_EQ(results.size(), 4u);
   EXPECT_EQ(results[0], "55.135548982534;61.6966005339527");
