@@ -36,7 +36,7 @@ TEST(DialogFrame, AsksForTheMainWindowsFrame) {
 
   std::string dialog;
   QTimer::singleShot(0, &w.form2, [&] {
-    QTest::qWaitForWindowExposed(&w.form2);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w.form2));
     QTest::qWait(200);
     dialog = FrameHints(w.form2);
     w.form2.BitBtn1->click();
