@@ -4,9 +4,9 @@
 
 #include <com/sun/star/task/XStatusIndicatorFactory.hpp>
 
-namespace platform::libreoffice {
+#include "platform/libreoffice/OfficeText.h"
 
-using rtl::OUString;
+namespace platform::libreoffice {
 
 namespace uno = css::uno;
 
@@ -22,7 +22,7 @@ void BatchProgress::Begin(const uno::Reference<css::frame::XFrame>& frame, std::
   indicator_ = factory->createStatusIndicator();
   if (!indicator_.is()) return;
   static constexpr std::string_view kTitle = "Перевод координат";
-  indicator_->start(OUString(kTitle.data(), kTitle.size(), RTL_TEXTENCODING_UTF8), rows);
+  indicator_->start(FromUtf8(kTitle), rows);
   row_ = 0;
   shown_ = std::chrono::steady_clock::now();
 }

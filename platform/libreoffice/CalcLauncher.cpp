@@ -6,9 +6,10 @@
 
 #include <com/sun/star/connection/NoConnectException.hpp>
 
+#include "platform/libreoffice/OfficeText.h"
+
 namespace platform::libreoffice {
 
-using rtl::OUString;
 using sheet::CannotCreate;
 
 namespace {
@@ -54,7 +55,7 @@ std::unique_ptr<CalcApplication> CalcLauncher::Start() {
     throw CannotCreate(e.what());
   } catch (const css::uno::Exception& e) {
     office.Kill();
-    throw CannotCreate(rtl::OUStringToOString(e.Message, RTL_TEXTENCODING_UTF8).getStr());
+    throw CannotCreate(Utf8(e.Message));
   }
 }
 

@@ -12,8 +12,6 @@ namespace platform::libreoffice {
 
 using sheet::CellValue;
 
-using rtl::OUString;
-
 namespace uno = css::uno;
 using uno::Reference;
 using uno::UNO_QUERY_THROW;
@@ -27,14 +25,6 @@ bool SkipDigits(std::string_view text, std::size_t& at) {
 }
 
 }  // namespace
-
-std::string Utf8(const OUString& text) {
-  return rtl::OUStringToOString(text, RTL_TEXTENCODING_UTF8).getStr();
-}
-
-OUString FromUtf8(std::string_view text) {
-  return OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
-}
 
 bool ShownFormats::ShowsText(sal_Int32 key) {
   auto known = shows_.find(key);

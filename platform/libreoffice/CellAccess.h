@@ -9,6 +9,7 @@
 #include <com/sun/star/uno/Any.hxx>
 #include <com/sun/star/util/XNumberFormats.hpp>
 
+#include "platform/libreoffice/OfficeText.h"
 #include "sheet/Spreadsheet.h"
 
 namespace platform::libreoffice {
@@ -45,9 +46,6 @@ void WriteCellText(const css::uno::Reference<css::table::XCell>& cell, std::stri
 
 // [-]digits[.digits][(e|E)[+-]digits], or with the digits only after the point.
 bool IsPlainNumber(std::string_view text);
-
-std::string Utf8(const rtl::OUString& text);
-rtl::OUString FromUtf8(std::string_view text);
 
 template <class Shown>
 sheet::CellValue CellFromData(const css::uno::Any& data, bool showsText, Shown&& shown) {

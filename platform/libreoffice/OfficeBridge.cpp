@@ -16,6 +16,8 @@
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/ustring.hxx>
 
+#include "platform/libreoffice/OfficeText.h"
+
 namespace platform::libreoffice {
 
 using sheet::AutomationError;
@@ -27,10 +29,6 @@ namespace uno = css::uno;
 using uno::Reference;
 
 namespace {
-
-std::string Utf8(const OUString& text) {
-  return rtl::OUStringToOString(text, RTL_TEXTENCODING_UTF8).getStr();
-}
 
 // One local UNO context for the process, for the bridges only. It needs the
 // office's bootstrap file before the first call, or that call crashes.

@@ -23,6 +23,7 @@
 #include "platform/libreoffice/BatchSheet.h"
 #include "platform/libreoffice/CalcLauncher.h"
 #include "platform/libreoffice/FileUrl.h"
+#include "platform/libreoffice/OfficeText.h"
 #include "sheet/SpreadsheetConnection.h"
 
 namespace platform::libreoffice {
@@ -59,10 +60,6 @@ const char* FilterOf(const std::filesystem::path& path) {
   if (extension == ".xlsx") return "Calc MS Excel 2007 XML";
   if (extension == ".xls") return "MS Excel 97";
   return "Text - txt - csv (StarCalc)";
-}
-
-OUString Ou(const std::string& text) {
-  return OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
 }
 
 uno::Sequence<css::beans::PropertyValue> Properties(
@@ -172,7 +169,7 @@ Reference<css::sheet::XSpreadsheet> ChosenSheet(const Reference<css::frame::XMod
     Reference<css::container::XIndexAccess> byIndex(sheets, UNO_QUERY_THROW);
     return Reference<css::sheet::XSpreadsheet>(byIndex->getByIndex(0), UNO_QUERY_THROW);
   }
-  if (sheets->hasByName(Ou(name))) return Reference<css::sheet::XSpreadsheet>(sheets->getByName(Ou(name)), UNO_QUERY_THROW);
+  if (sheets->hasByName(FromUtf8(name))) return Reference<css::sheet::XSpreadsheet>(sheets->getByName(FromUtf8(name)), UNO_QUERY_THROW);
   std::string names;
   for (const OUString& n : sheets->getElementNames()) names += (names.empty() ? "'" : ", '") + Utf8(n) + "'";
   throw SpreadsheetFileError(file.string() + " has no sheet '" + name + "' (its sheets: " + names + ")");
@@ -212,7 +209,7 @@ void ConvertSpreadsheetFile(const SpreadsheetFileJob& job) {
                            : Properties({{"Hidden", uno::Any(true)}});
       return Reference<css::frame::XModel>(
           Reference<css::frame::XComponentLoader>(app.Desktop(), UNO_QUERY_THROW)
-              ->loadComponentFromURL(Ou(FileUrl(std::filesystem::absolute(copy))), "_blank", 0, properties),
+              ->loadComponentFromURL(FromUtf8(FileUrl(std::filesystem::absolute(copy))), "_blank", 0, properties),
           UNO_QUERY);
     });
   } catch (const sheet::AutomationError& e) {
@@ -252,7 +249,7 @@ void ConvertSpreadsheetFile(const SpreadsheetFileJob& job) {
               ? Properties({{"FilterName", uno::Any(OUString::createFromAscii(FilterOf(job.output)))},
                             {"FilterOptions", uno::Any(OUString::createFromAscii(kCsvExport))}})
               : Properties({{"FilterName", uno::Any(OUString::createFromAscii(FilterOf(job.output)))}});
-      Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)->storeToURL(Ou(FileUrl(std::filesystem::absolute(job.output))), properties);
+      Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)->storeToURL(FromUtf8(FileUrl(std::filesystem::absolute(job.output))), properties);
       return 0;
     });
   } catch (const sheet::AutomationError& e) {
