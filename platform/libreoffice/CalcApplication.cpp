@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <exception>
-#include <thread>
 
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -230,10 +229,7 @@ void CalcApplication::EndOfficeIfEmpty() {
   } catch (const AutomationError&) {
     // The bridge goes down with the office.
   }
-  const auto deadline = std::chrono::steady_clock::now() + kTerminateTimeout;
-  while (!process_.Ended() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (!process_.Ended()) process_.Kill();
+  process_.AwaitEnd(kTerminateTimeout);
 }
 
 void CalcApplication::Quit() {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -133,6 +134,13 @@ void OfficeProcess::Kill() const {
   kill(-processGroup, SIGKILL);
   std::error_code ignored;
   std::filesystem::remove_all(directory, ignored);
+}
+
+void OfficeProcess::AwaitEnd(std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!Ended() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (!Ended()) Kill();
 }
 
 OfficeProcess StartOffice(const std::filesystem::path& programDir, const CalcOptions& options) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,8 @@ struct OfficeProcess {
   // Ends the whole process group at once and removes the directory; for an
   // office that never became usable.
   void Kill() const;
+  // Gives the office up to timeout to end on its own, then kills it.
+  void AwaitEnd(std::chrono::milliseconds timeout) const;
 };
 
 // Starts soffice from programDir; throws std::runtime_error when it cannot.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
@@ -147,10 +146,7 @@ class OwnOffice {
     } catch (const std::exception&) {
     }
     app_.reset();
-    const auto deadline = std::chrono::steady_clock::now() + kEndTimeout;
-    while (!process.Ended() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!process.Ended()) process.Kill();
+    process.AwaitEnd(kEndTimeout);
   }
   OwnOffice(const OwnOffice&) = delete;
   OwnOffice& operator=(const OwnOffice&) = delete;
