@@ -22,6 +22,7 @@
 #include "sheet/RowConversions.h"
 #include "sheet/SpreadsheetConnection.h"
 #include "tests/office/OfficeFixture.h"
+#include "tests/office/SameCells.h"
 #include "tests/office/Uno.h"
 #include "tests/support/InMemorySpreadsheet.h"
 
@@ -91,20 +92,6 @@ class CliSheetFilesTest : public OfficeTest {
     InMemorySpreadsheet copy = *result;
     return copy;
   }
-  static void ExpectCells(const uno::Reference<css::sheet::XSpreadsheet>& sheet, int firstRow,
-                          const InMemorySpreadsheet& expected, int rows, int columns) {
-    uno::Sequence<uno::Sequence<uno::Any>> data = Data(sheet, firstRow + rows - 1, columns);
-    for (int r = 1; r <= rows; ++r)
-      for (int c = 1; c <= columns; ++c) {
-        const uno::Any& cell = data[firstRow - 2 + r][c - 1];
-        double number;
-        rtl::OUString text;
-        if (cell >>= number)
-          EXPECT_EQ(number, std::strtod(expected.Text(r, c).c_str(), nullptr)) << "row " << r << ", column " << c;
-        else if (cell >>= text)
-          EXPECT_EQ(Utf8(text), expected.Text(r, c)) << "row " << r << ", column " << c;
-      }
-  }
 
   CalcApplication* app_ = nullptr;
   fs::path directory_;
@@ -127,7 +114,7 @@ TEST_F(CliSheetFilesTest, ConvertsXlsxAndOdsFilesAndWritesTheFormatOfTheOutputsN
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(Bytes(xlsx), before);
   uno::Reference<css::frame::XModel> result = Load(xlsxResult);
-  ExpectCells(SheetOf(result, 1), 2, Converted(kWgsPoints, sheet::ConvertWgsToSk42Row), 3, 8);
+  ExpectSameCells(SheetOf(result, 1), Converted(kWgsPoints, sheet::ConvertWgsToSk42Row), 3, 8, 2);
   EXPECT_EQ(Utf8(uno::Reference<css::text::XTextRange>(SheetOf(result, 1)->getCellByPosition(0, 0), uno::UNO_QUERY_THROW)->getString()), "B");
   EXPECT_EQ(Utf8(uno::Reference<css::text::XTextRange>(SheetOf(result, 0)->getCellByPosition(0, 0), uno::UNO_QUERY_THROW)->getString()), "keep");
 
@@ -151,7 +138,7 @@ TEST_F(CliSheetFilesTest, ConvertsXlsxAndOdsFilesAndWritesTheFormatOfTheOutputsN
   Save(ods, "calc8", {{"Sheet1", kPlanePoints}});
   run = RunCli("plane-to-wgs --axial-meridian 63 -i " + ods.string() + " -o " + odsResult.string(), directory_);
   EXPECT_EQ(run.status, 0) << run.errors;
-  ExpectCells(SheetOf(Load(odsResult)), 1, Converted(kPlanePoints, sheet::ConvertPlaneToWgsRow), 2, 8);
+  ExpectSameCells(SheetOf(Load(odsResult)), Converted(kPlanePoints, sheet::ConvertPlaneToWgsRow), 2, 8);
 }
 
 TEST_F(CliSheetFilesTest, ABadCellStopsTheRunNamingItsRowAndWritesNothing) {

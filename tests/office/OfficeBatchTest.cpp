@@ -24,6 +24,7 @@
 #include "sheet/SheetColumn.h"
 #include "sheet/SpreadsheetConnection.h"
 #include "tests/office/OfficeFixture.h"
+#include "tests/office/SameCells.h"
 #include "tests/office/Uno.h"
 #include "tests/support/InMemoryRow.h"
 #include "tests/support/InMemorySpreadsheet.h"
@@ -78,25 +79,6 @@ class OfficeBatchTest : public OfficeTest {
   sheet::FixedRowSettings settings_{63};
   std::map<std::pair<int, int>, std::string> written_, memoryWritten_;
 };
-
-// Every cell of rows 1..rows, columns 1..columns of a Calc sheet holds what
-// the in-memory sheet holds: the number its text denotes, or that text.
-void ExpectSameCells(const uno::Reference<css::sheet::XSpreadsheet>& sheet, const InMemorySpreadsheet& memory,
-                     int rows, int columns) {
-  uno::Sequence<uno::Sequence<uno::Any>> data = Data(sheet, rows, columns);
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c) {
-      const std::string expected = memory.Text(r, c);
-      double number;
-      rtl::OUString text;
-      if (data[r - 1][c - 1] >>= number)
-        EXPECT_EQ(number, std::strtod(expected.c_str(), nullptr)) << "row " << r << ", column " << c << ": " << expected;
-      else if (data[r - 1][c - 1] >>= text)
-        EXPECT_EQ(Utf8(text), expected) << "row " << r << ", column " << c;
-      else
-        ADD_FAILURE() << "row " << r << ", column " << c << " holds neither number nor text";
-    }
-}
 
 const char* const kInputs[][3] = {
     {"55.1359311333", "61.6953231722", "193.944"},
