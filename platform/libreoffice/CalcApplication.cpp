@@ -80,8 +80,7 @@ CalcApplication::~CalcApplication() {
 // Our proxies go first, while the bridge can still release them.
 void CalcApplication::ReleaseProxies() {
   progress_.Drop();
-  batch_.reset();
-  formats_.reset();
+  ForgetBatch();
   document_.clear();
   desktop_.clear();
 }
@@ -188,10 +187,6 @@ void CalcApplication::BatchEnded() {
 
 void CalcApplication::FinishBatch() {
   if (!batch_) return;
-  auto forget = [&] {
-    batch_.reset();
-    formats_.reset();
-  };
   try {
     Run([&] {
       progress_.End();
@@ -199,10 +194,16 @@ void CalcApplication::FinishBatch() {
       return 0;
     });
   } catch (...) {
-    forget();
+    ForgetBatch();
     throw;
   }
-  forget();
+  ForgetBatch();
+}
+
+// The sheet first: it refers to the formats.
+void CalcApplication::ForgetBatch() {
+  batch_.reset();
+  formats_.reset();
 }
 
 bool CalcApplication::HasDocument() {
@@ -220,8 +221,7 @@ void CalcApplication::EndOfficeIfEmpty() {
     return;  // unreachable: not ours to judge
   }
   officeEnded_ = true;
-  batch_.reset();
-  formats_.reset();
+  ForgetBatch();
   progress_.Drop();
   document_.clear();
   try {
@@ -235,8 +235,7 @@ void CalcApplication::EndOfficeIfEmpty() {
 void CalcApplication::Quit() {
   Run([&] {
     progress_.End();
-    batch_.reset();
-    formats_.reset();
+    ForgetBatch();
     document_.clear();
     Reference<css::container::XEnumeration> components = desktop_->getComponents()->createEnumeration();
     while (components->hasMoreElements()) {

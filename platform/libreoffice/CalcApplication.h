@@ -74,6 +74,7 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   css::uno::Reference<css::frame::XModel> CurrentDocument();
   css::uno::Reference<css::sheet::XSpreadsheet> ActiveSheet(const css::uno::Reference<css::frame::XModel>& document);
   void FinishBatch();
+  void ForgetBatch();
   bool HasDocument();
   void EndOfficeIfEmpty();
   void ReleaseProxies();
