@@ -166,15 +166,6 @@ TEST_F(OfficeTest, NumbersAreExactUnderARussianLocale) {
   EXPECT_EQ(read.number, std::strtod("55.1359311333", nullptr));
 }
 
-}  // namespace
-}  // namespace office_test
-
-namespace office_test {
-namespace {
-
-using sheet::CellValue;
-using Kind = sheet::CellValue::Kind;
-
 // What a batch reads from each kind of cell, under the user's locale.
 class CellKindsTest : public OfficeTest, public testing::WithParamInterface<const char*> {};
 

@@ -91,12 +91,6 @@ TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
 }
 
-}  // namespace
-}  // namespace office_test
-
-namespace office_test {
-namespace {
-
 bool EndsWithin(const OfficeProcess& office, std::chrono::milliseconds within) {
   const auto deadline = std::chrono::steady_clock::now() + within;
   while (!office.Ended() && std::chrono::steady_clock::now() < deadline)
