@@ -120,7 +120,7 @@ TEST_F(OfficeTest, ReleasingEndsAnOfficeWithoutDocumentsOnly) {
   CalcApplication& empty = Open();
   const OfficeProcess kept = withDocument.Process(), ended = empty.Process();
   uno::Reference<css::util::XCloseable>(empty.Document(), uno::UNO_QUERY_THROW)->close(true);
-  withDocument.Document()->getCurrentController();  // still there
+  ASSERT_TRUE(withDocument.Document()->getCurrentController().is());  // still there
   apps_.clear();
   EXPECT_TRUE(EndsWithin(ended, std::chrono::seconds(6)));
   EXPECT_FALSE(EndsWithin(kept, std::chrono::milliseconds(500)));
