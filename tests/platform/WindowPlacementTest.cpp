@@ -28,11 +28,12 @@ bool FrameCentred(const QRect& frame, const QScreen& screen) {
 // frame, for a few seconds at most; the frame as the window system then has it.
 template <class Placed>
 QRect FrameOnceFramedAnd(QWidget& window, Placed placed) {
-  QTest::qWaitFor([&] {
+  const bool settled = QTest::qWaitFor([&] {
     const QWindow* handle = window.windowHandle();
     return handle && handle->isExposed() && !handle->frameMargins().isNull() &&
            placed(handle->frameGeometry());
   }, 5000);
+  if (!settled) ADD_FAILURE() << "the window was not framed and placed within 5 s";
   return window.windowHandle()->frameGeometry();
 }
 
