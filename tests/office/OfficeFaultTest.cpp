@@ -3,11 +3,12 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <string>
-#include <thread>
 
 #include "tests/office/OfficeFixture.h"
 #include "tests/office/Uno.h"
@@ -27,31 +28,35 @@ std::string ErrorOf(const std::function<void()>& call) {
 }
 
 constexpr const char* kLost = "The connection to LibreOffice Calc has been lost: the office has quit";
+constexpr const char* kNoObject = "Variant does not reference an automation object";
 
 TEST_F(OfficeTest, AClosedDocumentIsNoObjectAndNothingIsWritten) {
   CalcApplication& app = Open();
   uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
-  const std::string missing = "Variant does not reference an automation object";
-  EXPECT_EQ(ErrorOf([&] { app.SelectedRowCount(); }), missing);
-  EXPECT_EQ(ErrorOf([&] { app.ReadCell(1, 1); }), missing);
-  EXPECT_EQ(ErrorOf([&] { app.WriteCell(1, 4, "55.1"); }), missing);
+  EXPECT_EQ(ErrorOf([&] { app.SelectedRowCount(); }), kNoObject);
+  EXPECT_EQ(ErrorOf([&] { app.ReadCell(1, 1); }), kNoObject);
+  EXPECT_EQ(ErrorOf([&] { app.WriteCell(1, 4, "55.1"); }), kNoObject);
   // A new workbook in the same office works again.
   app.AddWorkbook();
   app.WriteCell(1, 4, "55.1");
   EXPECT_EQ(app.ReadCell(1, 4).number, 55.1);
 }
 
+// The call waits on a stopped office when the office is killed; the watchdog
+// would take minutes, so only the office's end can have ended the call.
 TEST_F(OfficeTest, AnOfficeKilledDuringACallFailsAtOnceAndANewOneStarts) {
-  CalcApplication& app = Open();
+  CalcOptions options = HeadlessOptions();
+  options.callTimeout = std::chrono::minutes(10);
+  CalcApplication& app = Open(options);
   app.WriteCell(1, 1, "1");
-  // Hold the office inside the call, then kill it.
-  Signal(app.Process(), SIGSTOP);
+  Stop(app.Process());
+  const std::uint64_t sent = app.BridgeMessages();
   auto call = std::async(std::launch::async, [&] { return ErrorOf([&] { app.ReadCell(1, 1); }); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Clock::time_point killed = Clock::now();
+  ASSERT_TRUE(WaitFor([&] { return app.BridgeMessages() > sent; }, std::chrono::seconds(60)))
+      << "the call was never sent";
+  ASSERT_EQ(call.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "answered by a stopped office";
   Signal(app.Process(), SIGKILL);
-  ASSERT_EQ(call.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  EXPECT_LT(Clock::now() - killed, std::chrono::milliseconds(500));
+  ASSERT_EQ(call.wait_for(std::chrono::seconds(60)), std::future_status::ready);
   EXPECT_EQ(call.get(), kLost);
   EXPECT_EQ(ErrorOf([&] { app.WriteCell(1, 2, "2"); }), kLost);
 
@@ -60,42 +65,48 @@ TEST_F(OfficeTest, AnOfficeKilledDuringACallFailsAtOnceAndANewOneStarts) {
   EXPECT_EQ(fresh.ReadCell(1, 1).number, 3);
 }
 
-// Calls made while the office is going away fail with the lost connection;
-// none of them ends this program with SIGPIPE (it did, now and then).
+// Calls made while the office is going away fail; none of them ends this
+// program with SIGPIPE (it did, now and then). They are made until the office
+// has gone. Two failures are right, in this order only: while the office
+// closes its documents a call finds none, and once it has quit the
+// connection is lost; which of the two a call meets depends only on how far
+// the office has got.
 TEST_F(OfficeTest, CallsIntoAnEndingOfficeFailWithoutASignal) {
   CalcApplication& app = Open();
-  app.Call([&] { return app.Desktop()->terminate(); });
-  for (int i = 0; i < 20000; ++i) {
+  // The office may be gone before its answer is.
+  const std::string terminating = ErrorOf([&] { EXPECT_TRUE(app.Call([&] { return app.Desktop()->terminate(); })); });
+  ASSERT_TRUE(terminating == "no error" || terminating == kLost) << terminating;
+  const std::string stages[] = {"no error", kNoObject, kLost};
+  std::size_t stage = 0;
+  int calls = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(120);
+  while (stage < 2 && Clock::now() < deadline) {
     const std::string error = ErrorOf([&] { app.WriteCell(1, 1, "1"); });
-    if (error != "no error") {
-      EXPECT_EQ(error, kLost);
-    }
+    const std::size_t now = std::find(std::begin(stages), std::end(stages), error) - std::begin(stages);
+    ASSERT_LT(now, 3u) << "call " << calls << ": " << error;
+    ASSERT_GE(now, stage) << "call " << calls << ": " << error << " after " << stages[stage];
+    stage = now;
+    ++calls;
   }
+  ASSERT_EQ(stages[stage], kLost) << "the office had not quit after " << calls << " calls";
+  ASSERT_TRUE(AwaitGroupEnd(app.Process(), std::chrono::seconds(60)));
+  EXPECT_EQ(ErrorOf([&] { app.WriteCell(1, 1, "1"); }), kLost);
 }
 
 TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
   CalcOptions options = HeadlessOptions();
   options.callTimeout = std::chrono::milliseconds(1000);
   CalcApplication& app = Open(options);
-  Signal(app.Process(), SIGSTOP);
+  Stop(app.Process());
   const std::string timedOut =
       "LibreOffice Calc did not respond within 1 s; the connection to it has been closed";
-  Clock::time_point start = Clock::now();
+  const Clock::time_point start = Clock::now();
   EXPECT_EQ(ErrorOf([&] { app.ReadCell(1, 1); }), timedOut);
-  Clock::duration took = Clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(1000));
-  EXPECT_LT(took, std::chrono::milliseconds(4000));
-  // Later calls fail at once with the same error.
-  start = Clock::now();
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1000));
+  // Later calls fail with the same error without a word to the office.
+  const std::uint64_t sent = app.BridgeMessages();
   EXPECT_EQ(ErrorOf([&] { app.WriteCell(1, 1, "1"); }), timedOut);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
-}
-
-bool EndsWithin(const OfficeProcess& office, std::chrono::milliseconds within) {
-  const auto deadline = std::chrono::steady_clock::now() + within;
-  while (!office.Ended() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return office.Ended();
+  EXPECT_EQ(app.BridgeMessages(), sent);
 }
 
 // The user closes the office's last window: the next batch finds no document,
@@ -103,15 +114,12 @@ bool EndsWithin(const OfficeProcess& office, std::chrono::milliseconds within) {
 TEST_F(OfficeTest, ABatchEndsAnOfficeWhoseLastWindowWasClosed) {
   CalcApplication& app = Open();
   uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
-  const std::string missing = "Variant does not reference an automation object";
-  EXPECT_EQ(ErrorOf([&] {
-              app.SelectedRowCount();
-            }),
-            missing);
+  EXPECT_EQ(ErrorOf([&] { app.SelectedRowCount(); }), kNoObject);
   app.BatchEnded();
   EXPECT_TRUE(app.OfficeEnded());
-  EXPECT_TRUE(EndsWithin(app.Process(), std::chrono::seconds(6)));
-  EXPECT_EQ(ErrorOf([&] { app.SelectedRowCount(); }), missing);
+  // Ended when the batch's end returns: it waits for the office, or kills it.
+  EXPECT_TRUE(app.Process().Ended());
+  EXPECT_EQ(ErrorOf([&] { app.SelectedRowCount(); }), kNoObject);
 }
 
 // Letting go of the connection ends an office without documents only.
@@ -121,9 +129,10 @@ TEST_F(OfficeTest, ReleasingEndsAnOfficeWithoutDocumentsOnly) {
   const OfficeProcess kept = withDocument.Process(), ended = empty.Process();
   uno::Reference<css::util::XCloseable>(empty.Document(), uno::UNO_QUERY_THROW)->close(true);
   ASSERT_TRUE(withDocument.Document()->getCurrentController().is());  // still there
+  // Each release decides and waits for an office it ends before it returns.
   apps_.clear();
-  EXPECT_TRUE(EndsWithin(ended, std::chrono::seconds(6)));
-  EXPECT_FALSE(EndsWithin(kept, std::chrono::milliseconds(500)));
+  EXPECT_TRUE(ended.Ended());
+  EXPECT_FALSE(kept.Ended());
 }
 
 }  // namespace

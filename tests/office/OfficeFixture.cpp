@@ -1,31 +1,79 @@
 #include "tests/office/OfficeFixture.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <thread>
 
 namespace office_test {
 
 namespace {
 
-// Reaps what is left of the group; false if some of it still runs at the deadline.
-bool AwaitGroupEnd(pid_t group, std::chrono::milliseconds within) {
-  auto deadline = std::chrono::steady_clock::now() + within;
-  for (;;) {
-    pid_t reaped;
-    while ((reaped = waitpid(-group, nullptr, WNOHANG)) > 0) {
-    }
-    if (reaped < 0 && kill(-group, 0) != 0) return true;  // no child and no member left
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+std::vector<std::string> Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    closedir(dir);
   }
+  return names;
 }
 
+// The state letter of every thread of every process in the group, as the
+// kernel reports it (R running, S sleeping, T stopped, ...).
+std::vector<char> ThreadStates(pid_t group) {
+  std::vector<char> states;
+  for (const std::string& process : Entries("/proc")) {
+    if (process.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string tasks = "/proc/" + process + "/task";
+    for (const std::string& task : Entries(tasks)) {
+      std::ifstream file(tasks + "/" + task + "/stat");
+      const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      // "pid (name) state parent group ...", where the name may hold anything.
+      const std::size_t nameEnd = stat.rfind(')');
+      if (nameEnd == std::string::npos) continue;  // gone meanwhile
+      std::istringstream fields(stat.substr(nameEnd + 1));
+      char state = 0;
+      pid_t parent = 0, processGroup = 0;
+      if (fields >> state >> parent >> processGroup && processGroup == group) states.push_back(state);
+    }
+  }
+  return states;
+}
+
+bool Stopped(char state) { return state == 'T' || state == 't' || state == 'Z' || state == 'X'; }
+
 }  // namespace
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Reaps what is left of the group, a child of ours as we are a subreaper.
+bool AwaitGroupEnd(const OfficeProcess& office, std::chrono::milliseconds within) {
+  const pid_t group = office.processGroup;
+  return WaitFor(
+      [group] {
+        pid_t reaped;
+        while ((reaped = waitpid(-group, nullptr, WNOHANG)) > 0) {
+        }
+        return reaped < 0 && kill(-group, 0) != 0;  // no child and no member left
+      },
+      within);
+}
 
 CalcOptions HeadlessOptions() {
   CalcOptions options;
@@ -34,6 +82,17 @@ CalcOptions HeadlessOptions() {
 }
 
 void Signal(const OfficeProcess& office, int signal) { ASSERT_EQ(kill(-office.processGroup, signal), 0); }
+
+void Stop(const OfficeProcess& office) {
+  Signal(office, SIGSTOP);
+  const bool stopped = WaitFor(
+      [&] {
+        const std::vector<char> states = ThreadStates(office.processGroup);
+        return !states.empty() && std::all_of(states.begin(), states.end(), Stopped);
+      },
+      std::chrono::seconds(60));
+  ASSERT_TRUE(stopped) << "the office's threads have not all stopped";
+}
 
 CalcApplication& OfficeTest::Open(const CalcOptions& options) {
   apps_.push_back(platform::libreoffice::CalcLauncher(options).Start());
@@ -58,10 +117,10 @@ void OfficeTest::TearDown() {
   for (std::size_t i = 0; i < started_.size(); ++i) {
     const OfficeProcess& office = started_[i];
     kill(-office.processGroup, SIGCONT);
-    bool ended = i < quit.size() && quit[i] && AwaitGroupEnd(office.processGroup, std::chrono::seconds(15));
+    bool ended = i < quit.size() && quit[i] && AwaitGroupEnd(office, std::chrono::seconds(15));
     if (!ended) {
       kill(-office.processGroup, SIGKILL);
-      EXPECT_TRUE(AwaitGroupEnd(office.processGroup, std::chrono::seconds(10)));
+      EXPECT_TRUE(AwaitGroupEnd(office, std::chrono::seconds(10)));
     }
     std::error_code ignored;
     std::filesystem::remove_all(office.directory, ignored);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,8 +20,15 @@ using platform::libreoffice::OfficeProcess;
 
 CalcOptions HeadlessOptions();
 
-// Stops and continues the whole process group of an office.
+// Sends a signal to the whole process group of an office.
 void Signal(const OfficeProcess& office, int signal);
+// Stops the whole process group and returns once every thread in it has
+// stopped: until then an office can still answer a call that arrives.
+void Stop(const OfficeProcess& office);
+// Whether every process of the office's group has ended (and been reaped) by then.
+bool AwaitGroupEnd(const OfficeProcess& office, std::chrono::milliseconds within);
+// Whether the condition holds by then, asked every few milliseconds.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds within);
 
 class OfficeTest : public testing::Test {
  protected:
