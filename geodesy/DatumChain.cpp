@@ -49,13 +49,16 @@ FixedElementSource::FixedElementSource(const TransformElements& pzToWgs,
 GeodeticPoint DatumStage(const GeodeticPoint& point, const Ellipsoid& source,
                          const Ellipsoid& target, const TransformElements& elements) {
   return Checked([&] {
-    const double Br = RoundToDouble(point.B * DegToRad);
-    const double Lr = RoundToDouble(point.L * DegToRad);
-    const DatumShift s = MolodenskyShift({Br, Lr, point.H}, source, target, elements);
-    const double dB = RoundToDouble(s.dB / 3600.0L);
-    const double dL = RoundToDouble(s.dL / 3600.0L);
+    // `point` in decimal degrees; the shift takes radians and gives arc seconds.
+    const double latitudeRadians = RoundToDouble(point.B * DegToRad);
+    const double longitudeRadians = RoundToDouble(point.L * DegToRad);
+    const DatumShift s =
+        MolodenskyShift({latitudeRadians, longitudeRadians, point.H}, source, target, elements);
+    const double dBDegrees = RoundToDouble(s.dB / 3600.0L);
+    const double dLDegrees = RoundToDouble(s.dL / 3600.0L);
     // Back from the radians, not from the degrees the point came in with.
-    return GeodeticPoint{RoundToDouble(Br * RadToDeg + dB), RoundToDouble(Lr * RadToDeg + dL),
+    return GeodeticPoint{RoundToDouble(latitudeRadians * RadToDeg + dBDegrees),
+                         RoundToDouble(longitudeRadians * RadToDeg + dLDegrees),
                          RoundToDouble(static_cast<long double>(point.H) + s.dH)};
   });
 }

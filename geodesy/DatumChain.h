@@ -19,7 +19,8 @@ class ElementSource {
   virtual TransformElements Sk42ToPzElements() = 0;
 };
 
-// The default element sets as texts, in reading order: dX, dY, dZ, wz, m.
+// The default element sets of GOST R 51794-2001 as texts, in reading order:
+// dX, dY, dZ, wz, m.
 inline constexpr std::array<std::string_view, 5> DefaultPzToWgsTexts{"-1.08", "-0.27", "-0.90",
                                                                      "-0.16", "-0.12e-6"};
 // dX, dY, dZ, wx, wy, wz, m.
@@ -33,7 +34,7 @@ TransformElements Sk42ToPzFromTexts(const std::array<std::string_view, 7>& texts
 // All seven elements times -1: the set used against its own direction.
 TransformElements Negated(const TransformElements& e);
 
-// An element source holding fixed sets, by default those of the standard.
+// An element source holding fixed sets, by default those of GOST R 51794-2001.
 class FixedElementSource : public ElementSource {
  public:
   FixedElementSource();
@@ -46,10 +47,12 @@ class FixedElementSource : public ElementSource {
   TransformElements sk42ToPz_;
 };
 
-// One stage: a point in decimal degrees through radians, the shift, and back.
+// One stage: a point with B, L in decimal degrees through radians, the shift,
+// and back to decimal degrees.
 GeodeticPoint DatumStage(const GeodeticPoint& point, const Ellipsoid& source,
                          const Ellipsoid& target, const TransformElements& elements);
 
+// The whole chain, both stages; B, L in decimal degrees in and out.
 GeodeticPoint WgsToSk42(const GeodeticPoint& point, ElementSource& sets);
 GeodeticPoint Sk42ToWgs(const GeodeticPoint& point, ElementSource& sets);
 

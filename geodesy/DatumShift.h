@@ -11,7 +11,7 @@ namespace geodesy {
 DatumShift MolodenskyShift(const GeodeticPoint& point, const Ellipsoid& source,
                            const Ellipsoid& target, const TransformElements& elements);
 
-// The height component of MolodenskyShift alone, bit for bit the same.
+// The height component of MolodenskyShift alone (B, L in radians), bit for bit the same.
 double HeightShift(const GeodeticPoint& point, const Ellipsoid& source, const Ellipsoid& target,
                    const TransformElements& elements);
 
