@@ -1,14 +1,14 @@
 #include "tests/office/OfficeFixture.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +27,19 @@ std::vector<std::string> Entries(const std::string& directory) {
   return names;
 }
 
+// What a file of /proc holds; empty once its process is gone (reading it then
+// fails, which a stream would throw for).
+std::string ReadSmallFile(const std::string& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+  close(fd);
+  return got < 0 ? std::string() : text;
+}
+
 // The state letter of every thread of every process in the group, as the
 // kernel reports it (R running, S sleeping, T stopped, ...).
 std::vector<char> ThreadStates(pid_t group) {
@@ -35,8 +48,7 @@ std::vector<char> ThreadStates(pid_t group) {
     if (process.find_first_not_of("0123456789") != std::string::npos) continue;
     const std::string tasks = "/proc/" + process + "/task";
     for (const std::string& task : Entries(tasks)) {
-      std::ifstream file(tasks + "/" + task + "/stat");
-      const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      const std::string stat = ReadSmallFile(tasks + "/" + task + "/stat");
       // "pid (name) state parent group ...", where the name may hold anything.
       const std::size_t nameEnd = stat.rfind(')');
       if (nameEnd == std::string::npos) continue;  // gone meanwhile
