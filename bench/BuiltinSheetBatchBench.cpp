@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/BuiltinSheet.h"
+#include "platform/ErrorBox.h"
 #include "platform/SheetModel.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -19,8 +20,9 @@ namespace {
 
 void WgsToSk42OverBuiltinSheet(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  TForm1 form1;
-  TForm2 form2;
+  platform::ModalErrorBox errorBox;
+  TForm1 form1(errorBox);
+  TForm2 form2(errorBox);
   form1.Form2 = &form2;
   form1.Button7Click();
   auto& app = dynamic_cast<platform::BuiltinSheetApplication&>(*form1.ExcelApp.Application());

@@ -58,7 +58,7 @@ int Application::Run() {
 void Application::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  for (const auto& release : releases_) RunGuarded(release);
+  for (const auto& release : releases_) RunGuarded(errorBox_, release);
   for (std::size_t i = 1; i < forms_.size(); ++i) forms_[i]->close();
   // The main form is still inside its close event: destroy the forms once it is done.
   QMetaObject::invokeMethod(&qt_, [this] { DestroyForms(); }, Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 // The application object: creates the forms, runs the message loop and, when
-// the main form closes, releases outside connections before the forms go. Qt's
-// own texts follow a Russian locale (QtTranslations.h).
+// the main form closes, releases outside connections before the forms go. It
+// owns the error box that the forms, and the releases, report failures in.
+// Qt's own texts follow a Russian locale (QtTranslations.h).
 #pragma once
 
 #include <functional>
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QWidget>
+
+#include "platform/ErrorBox.h"
 
 namespace platform {
 
@@ -29,8 +32,12 @@ class Application {
     return created;
   }
 
+  // The error box of failed commands, to hand to the forms; it outlives them.
+  ErrorBox& Errors() { return errorBox_; }
+
   // Runs when the main form closes, before any form is destroyed, in the order
-  // registered: the place to release a connection to another application.
+  // registered: the place to release a connection to another application. A
+  // release that fails is shown in the error box, and the next one still runs.
   void AtShutdown(std::function<void()> release);
 
   // Shows the main form centred on the screen and runs the message loop. The
@@ -46,6 +53,7 @@ class Application {
   void DestroyForms();
 
   QApplication qt_;
+  ModalErrorBox errorBox_;
   std::vector<std::unique_ptr<QWidget>> forms_;
   std::vector<std::function<void()>> releases_;
   std::unique_ptr<MainFormWatcher> watcher_;

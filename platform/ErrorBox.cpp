@@ -1,27 +1,10 @@
 #include "platform/ErrorBox.h"
 
-#include <utility>
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
 namespace platform {
-
-namespace {
-
-ErrorSink& Sink() {
-  static ErrorSink sink;
-  return sink;
-}
-
-void ShowMessageBox(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.exec();
-}
-
-}  // namespace
 
 QString ErrorBoxCaption(const QString& programFilePath) {
   QString name = QFileInfo(programFilePath).fileName();
@@ -36,15 +19,14 @@ QString ErrorBoxText(const QString& message) {
   return message;
 }
 
-ErrorSink SetErrorSink(ErrorSink sink) { return std::exchange(Sink(), std::move(sink)); }
+void ErrorBox::Show(const QString& message) {
+  Present(ErrorBoxCaption(QCoreApplication::applicationFilePath()), ErrorBoxText(message));
+}
 
-void ShowError(const QString& message) {
-  const QString caption = ErrorBoxCaption(QCoreApplication::applicationFilePath());
-  const QString text = ErrorBoxText(message);
-  if (Sink())
-    Sink()(caption, text);
-  else
-    ShowMessageBox(caption, text);
+void ModalErrorBox::Present(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
-// The error box that reports a failed command, and the sink tests put in its place.
+// The error box that reports a failed command: its caption and text rules, and
+// the box as an object the application owns and hands to its forms.
 #pragma once
-
-#include <functional>
 
 #include <QString>
 
@@ -14,13 +13,27 @@ QString ErrorBoxCaption(const QString& programFilePath);
 // The message, with a full stop appended when its last character sorts above ".".
 QString ErrorBoxText(const QString& message);
 
-// Receives the caption and the text of every error box instead of the screen.
-using ErrorSink = std::function<void(const QString& caption, const QString& text)>;
+// Where the error boxes of failed commands go: on the screen (ModalErrorBox),
+// or, in a test, to a recorder of what would have been shown.
+class ErrorBox {
+ public:
+  ErrorBox() = default;
+  virtual ~ErrorBox() = default;
+  ErrorBox(const ErrorBox&) = delete;
+  ErrorBox& operator=(const ErrorBox&) = delete;
 
-// Replaces the sink; an empty sink restores the modal message box. Returns the previous one.
-ErrorSink SetErrorSink(ErrorSink sink);
+  // Shows the message with the caption of this program's file and the text
+  // ErrorBoxText gives it.
+  void Show(const QString& message);
 
-// Shows the message in the error box (stop icon, one OK button), or hands it to the sink.
-void ShowError(const QString& message);
+ private:
+  virtual void Present(const QString& caption, const QString& text) = 0;
+};
+
+// The modal message box over the active window: stop icon, one OK button.
+class ModalErrorBox final : public ErrorBox {
+ private:
+  void Present(const QString& caption, const QString& text) override;
+};
 
 }  // namespace platform

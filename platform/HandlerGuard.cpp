@@ -4,17 +4,15 @@
 
 #include <QString>
 
-#include "platform/ErrorBox.h"
-
 namespace platform {
 
-void RunGuarded(const std::function<void()>& handler) {
+void RunGuarded(ErrorBox& errorBox, const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    ShowError(QString::fromUtf8(e.what()));
+    errorBox.Show(QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowError(QStringLiteral("Unknown error"));
+    errorBox.Show(QStringLiteral("Unknown error"));
   }
 }
 

@@ -68,7 +68,7 @@ void WriteDms(const sheet::DmsTexts& texts, QLineEdit* degrees, QLineEdit* minut
 
 }  // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1(platform::ErrorBox& errorBox) : errorBox_(errorBox) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Перевод координат"));
   ApplyFormStyle(*this);
@@ -132,7 +132,7 @@ TForm1::TForm1() {
   Wire(Button8, &TForm1::Button8Click);
   Wire(Button9, &TForm1::Button9Click);
 
-  platform::RunGuarded([this] { FormCreate(); });
+  platform::RunGuarded(errorBox_, [this] { FormCreate(); });
 }
 
 // A row's caption is a label beside its first field only; each field is named
@@ -163,8 +163,9 @@ void TForm1::NameFieldsForScreenReaders() {
 }
 
 void TForm1::Wire(QPushButton* button, void (TForm1::*handler)()) {
-  connect(button, &QPushButton::clicked, this,
-          [this, handler] { platform::RunGuarded([this, handler] { (this->*handler)(); }); });
+  connect(button, &QPushButton::clicked, this, [this, handler] {
+    platform::RunGuarded(errorBox_, [this, handler] { (this->*handler)(); });
+  });
 }
 
 TForm2& TForm1::ElementsDialog() {

@@ -10,13 +10,17 @@
 
 #include "sheet/SpreadsheetConnection.h"
 
+namespace platform {
+class ErrorBox;
+}
 class TForm2;
 
 class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  TForm1();
+  // Failed commands are shown in `errorBox`, which outlives the window.
+  explicit TForm1(platform::ErrorBox& errorBox);
 
   QLineEdit* Edit1;
   QLineEdit* Edit2;
@@ -86,6 +90,8 @@ class TForm1 : public QWidget {
   void Button9Click();
 
  private:
+  platform::ErrorBox& errorBox_;
+
   void NameFieldsForScreenReaders();
   void Wire(QPushButton* button, void (TForm1::*handler)());
   TForm2& ElementsDialog();

@@ -55,7 +55,7 @@ std::array<std::string_view, N> ViewsOf(const std::array<std::string, N>& texts)
 
 }  // namespace
 
-TForm2::TForm2() {
+TForm2::TForm2(platform::ErrorBox& errorBox) : errorBox_(errorBox) {
   using geodesy::DefaultPzToWgsTexts;
   using geodesy::DefaultSk42ToPzTexts;
 
@@ -100,7 +100,8 @@ TForm2::TForm2() {
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setGeometry(164, 196, 75, 25);
   BitBtn1->setAutoDefault(false);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::RunGuarded([this] { BitBtn1Click(); }); });
+  connect(BitBtn1, &QPushButton::clicked, this,
+          [this] { platform::RunGuarded(errorBox_, [this] { BitBtn1Click(); }); });
 
   // Until the window system has framed the dialog its frame is unknown; the
   // size is corrected each time it is shown.

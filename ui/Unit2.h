@@ -9,11 +9,16 @@
 #include "geodesy/DatumChain.h"
 #include "ui/LabeledEdit.h"
 
+namespace platform {
+class ErrorBox;
+}
+
 class TForm2 : public QDialog, public geodesy::ElementSource {
   Q_OBJECT
 
  public:
-  TForm2();
+  // A failed "Принять" is shown in `errorBox`, which outlives the dialog.
+  explicit TForm2(platform::ErrorBox& errorBox);
 
   QGroupBox* GroupBox1;
   TLabeledEdit* LabeledEdit1;
@@ -44,4 +49,7 @@ class TForm2 : public QDialog, public geodesy::ElementSource {
  protected:
   // The dialog has no cancel button: Escape does not close it.
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  platform::ErrorBox& errorBox_;
 };

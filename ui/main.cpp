@@ -9,8 +9,8 @@
 int main(int argc, char** argv) {
   if (auto status = platform::HandleStartupOptions(argc, argv, std::cout, std::cerr)) return *status;
   platform::Application application(argc, argv);
-  TForm1& form1 = application.CreateForm<TForm1>();
-  TForm2& form2 = application.CreateForm<TForm2>();
+  TForm1& form1 = application.CreateForm<TForm1>(application.Errors());
+  TForm2& form2 = application.CreateForm<TForm2>(application.Errors());
   form1.Form2 = &form2;
   // The spreadsheet stays open with the user's workbooks; only our reference goes.
   application.AtShutdown([&form1] { form1.ExcelApp.Release(); });

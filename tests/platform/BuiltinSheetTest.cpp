@@ -34,16 +34,23 @@ using enum sheet::SheetColumn;
 
 const QString kMissingObject = QStringLiteral("Variant does not reference an automation object.");
 
+// Keeps the texts of the error boxes instead of showing them.
+class ErrorTexts final : public platform::ErrorBox {
+ public:
+  explicit ErrorTexts(std::vector<QString>& texts) : texts_(texts) {}
+
+ private:
+  void Present(const QString&, const QString& text) override { texts_.push_back(text); }
+  std::vector<QString>& texts_;
+};
+
 class SheetThroughMainWindow : public testing::Test {
  protected:
   void SetUp() override {
     setenv("PEREVOD_SPREADSHEET", "builtin", 1);
     form1_.Form2 = &form2_;
-    previousSink_ = platform::SetErrorSink(
-        [this](const QString&, const QString& text) { errors_.push_back(text); });
   }
   void TearDown() override {
-    platform::SetErrorSink(previousSink_);
     std::vector<QPointer<BuiltinSheetWindow>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* window = qobject_cast<BuiltinSheetWindow*>(widget)) windows.emplace_back(window);
@@ -90,10 +97,10 @@ class SheetThroughMainWindow : public testing::Test {
   }
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-  TForm1 form1_;
-  TForm2 form2_;
   std::vector<QString> errors_;
-  platform::ErrorSink previousSink_;
+  ErrorTexts errorBox_{errors_};
+  TForm1 form1_{errorBox_};
+  TForm2 form2_{errorBox_};
 };
 
 TEST_F(SheetThroughMainWindow, OpenPasteConvertAndCopyTheResultsOut) {

@@ -53,19 +53,25 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
-TEST(HandlerGuard, ShowsWhatEscapesAndNothingOtherwise) {
+// Keeps each box's caption and text instead of showing it.
+class RecordedBoxes final : public platform::ErrorBox {
+ public:
   std::vector<Box> boxes;
-  const platform::ErrorSink previous = platform::SetErrorSink(
-      [&](const QString& caption, const QString& text) { boxes.push_back({caption, text}); });
+
+ private:
+  void Present(const QString& caption, const QString& text) override { boxes.push_back({caption, text}); }
+};
+
+TEST(HandlerGuard, ShowsWhatEscapesAndNothingOtherwise) {
+  RecordedBoxes shown;
   const QString caption = platform::ErrorBoxCaption(QCoreApplication::applicationFilePath());
 
-  platform::RunGuarded([] {});
-  EXPECT_TRUE(boxes.empty());
-  platform::RunGuarded([] { throw std::runtime_error("Сбой соединения"); });
-  platform::RunGuarded([] { throw 42; });
-  EXPECT_EQ(boxes, (std::vector<Box>{{caption, QStringLiteral("Сбой соединения.")},
-                                     {caption, QStringLiteral("Unknown error.")}}));
-  platform::SetErrorSink(previous);
+  platform::RunGuarded(shown, [] {});
+  EXPECT_TRUE(shown.boxes.empty());
+  platform::RunGuarded(shown, [] { throw std::runtime_error("Сбой соединения"); });
+  platform::RunGuarded(shown, [] { throw 42; });
+  EXPECT_EQ(shown.boxes, (std::vector<Box>{{caption, QStringLiteral("Сбой соединения.")},
+                                           {caption, QStringLiteral("Unknown error.")}}));
 }
 
 }  // namespace

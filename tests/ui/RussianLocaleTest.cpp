@@ -81,7 +81,7 @@ TEST(RussianLocale, QtsOwnButtonsAreRussianAndTheProgramsTextsStay) {
   EXPECT_TRUE(sheet->close());
 
   // The error box: the caption and text its rules give, one button, translated or not.
-  const platform::ErrorSink noSink = platform::SetErrorSink({});
+  platform::ModalErrorBox errorBox;
   OnNextBox(
       [](QMessageBox& box) {
         EXPECT_EQ(box.windowTitle(), platform::ErrorBoxCaption(QCoreApplication::applicationFilePath()));
@@ -91,8 +91,7 @@ TEST(RussianLocale, QtsOwnButtonsAreRussianAndTheProgramsTextsStay) {
         EXPECT_EQ(ButtonText(box, QMessageBox::Ok), "OK");
       },
       QMessageBox::Ok);
-  platform::ShowError("'Edit10' is not a valid floating point value");
-  platform::SetErrorSink(noSink);
+  errorBox.Show("'Edit10' is not a valid floating point value");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Both windows as the program's entry wires them, with error boxes recorded
-// instead of shown.
+// Both windows as the program's entry wires them, handed an error box that
+// records instead of showing.
 #pragma once
 
 #include <map>
@@ -13,23 +13,17 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
-class ErrorRecorder {
+// The texts of the error boxes shown, in order.
+class ErrorRecorder final : public platform::ErrorBox {
  public:
-  ErrorRecorder()
-      : previous_(platform::SetErrorSink(
-            [this](const QString&, const QString& text) { texts.push_back(text.toStdString()); })) {}
-  ~ErrorRecorder() { platform::SetErrorSink(previous_); }
-  ErrorRecorder(const ErrorRecorder&) = delete;
-  ErrorRecorder& operator=(const ErrorRecorder&) = delete;
-
   std::vector<std::string> texts;
 
  private:
-  platform::ErrorSink previous_;
+  void Present(const QString&, const QString& text) override { texts.push_back(text.toStdString()); }
 };
 
 struct Windows {
-  Windows() { form1.Form2 = &form2; }
+  Windows() : form1(errors), form2(errors) { form1.Form2 = &form2; }
 
   // A field of either window by its name.
   QLineEdit& Field(const std::string& name) {
