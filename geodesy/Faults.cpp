@@ -5,8 +5,17 @@
 
 namespace geodesy {
 
-NotANumber::NotANumber(std::string_view text)
-    : Error("'" + std::string(text) + "' is not a valid floating point value"), text_(text) {}
+namespace {
+// Appended to a string, not a literal prefixed to one: GCC 12 at -O3 reports
+// the prefix's copy as overlapping (-Wrestrict), which it cannot be.
+std::string NotANumberMessage(std::string_view text) {
+  std::string message = "'";
+  message.append(text).append("' is not a valid floating point value");
+  return message;
+}
+}  // namespace
+
+NotANumber::NotANumber(std::string_view text) : Error(NotANumberMessage(text)), text_(text) {}
 
 namespace {
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
