@@ -28,6 +28,13 @@ void CheckCell(std::int32_t row, std::int32_t column) {
                           ") lies outside the sheet");
 }
 
+// The window takes no changes while it writes a file, as an office rejects
+// calls while it is busy.
+void CheckNotSaving(const BuiltinSheetWindow& window) {
+  if (window.Saving())
+    throw AutomationError("Call was rejected by callee: the sheet is being saved to its file");
+}
+
 }  // namespace
 
 BuiltinSheetApplication::BuiltinSheetApplication() : window_(new BuiltinSheetWindow) {}
@@ -45,12 +52,14 @@ SheetModel& BuiltinSheetApplication::ActiveSheet() const {
 
 void BuiltinSheetApplication::Show() {
   BuiltinSheetWindow& window = LiveWindow();
+  if (!window.isVisible()) window.PlaceBesideOtherWindows();
   window.show();
   window.raise();
   window.activateWindow();
 }
 
 void BuiltinSheetApplication::AddWorkbook() {
+  CheckNotSaving(LiveWindow());
   if (!LiveWindow().NewWorkbook()) throw AutomationError("The open workbook was kept");
 }
 
@@ -71,6 +80,7 @@ CellValue BuiltinSheetApplication::ReadCell(std::int32_t row, std::int32_t colum
 void BuiltinSheetApplication::WriteCell(std::int32_t row, std::int32_t column,
                                         std::string_view text) {
   SheetModel& sheet = ActiveSheet();
+  CheckNotSaving(LiveWindow());
   CheckCell(row, column);
   sheet.WriteText(row - 1, column - 1, text);
 }

@@ -14,16 +14,22 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QWindow>
 
 #include <algorithm>
 
+#include "platform/BuiltinSheetFile.h"
 #include "platform/SheetModel.h"
 #include "platform/SheetView.h"
+#include "platform/WindowPlacement.h"
 #include "sheet/DelimitedText.h"
 
 namespace platform {
@@ -51,10 +57,26 @@ BuiltinSheetWindow::BuiltinSheetWindow(QWidget* parent) : QMainWindow(parent) {
   stack_->addWidget(noWorkbook_);
   setCentralWidget(stack_);
   BuildMenus();
-  statusBar();
+  saveProgress_ = new QProgressBar(statusBar());
+  saveProgress_->hide();
+  statusBar()->addPermanentWidget(saveProgress_);
+  cancelSaveButton_ = new QPushButton(QStringLiteral("Отменить сохранение"), statusBar());
+  cancelSaveButton_->hide();
+  connect(cancelSaveButton_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+  statusBar()->addPermanentWidget(cancelSaveButton_);
   // Columns A to H, the sheet layout of the batch commands, in view.
   resize(8 * ColumnWidth() + fontMetrics().horizontalAdvance("1048576") + 40, 560);
   UpdateTitles();
+}
+
+BuiltinSheetWindow::~BuiltinSheetWindow() {
+  // A cell still being edited is committed as its editor goes, after this
+  // window's own parts: nothing may tell the window any more.
+  if (!HasWorkbook()) return;
+  disconnect(tabs_, nullptr, this, nullptr);
+  for (int i = 0; i < tabs_->count(); ++i)
+    disconnect(static_cast<QTableView*>(tabs_->widget(i))->selectionModel(), nullptr, this, nullptr);
+  for (SheetModel* sheet : sheets_) disconnect(sheet, nullptr, this, nullptr);
 }
 
 int BuiltinSheetWindow::ColumnWidth() const {
@@ -62,31 +84,45 @@ int BuiltinSheetWindow::ColumnWidth() const {
 }
 
 void BuiltinSheetWindow::BuildMenus() {
+  // Each caption shows as before; '&' marks its key with Alt or in an open menu.
   auto add = [this](QMenu* menu, const QString& text, const QKeySequence& key, auto slot) {
     QAction* action = menu->addAction(text);
     action->setShortcut(key);
     connect(action, &QAction::triggered, this, slot);
+    actions_.push_back(action);
     return action;
   };
-  QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-  add(file, QStringLiteral("Создать книгу"), QKeySequence::New, [this] { NewWorkbook(); });
-  add(file, QStringLiteral("Открыть CSV..."), QKeySequence::Open, [this] { ChooseAndOpenCsv(); });
-  add(file, QStringLiteral("Сохранить лист"), QKeySequence::Save, [this] { SaveActiveSheet(); });
-  add(file, QStringLiteral("Сохранить лист как..."), QKeySequence::SaveAs,
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+  add(file, QStringLiteral("&Создать книгу"), QKeySequence::New, [this] { NewWorkbook(); });
+  add(file, QStringLiteral("&Открыть CSV..."), QKeySequence::Open, [this] { ChooseAndOpenCsv(); });
+  add(file, QStringLiteral("Со&хранить лист"), QKeySequence::Save, [this] { SaveActiveSheet(); });
+  add(file, QStringLiteral("Сохранить лист &как..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
       [this] { SaveActiveSheetAs(); });
   file->addSeparator();
-  add(file, QStringLiteral("Закрыть книгу"), QKeySequence(), [this] { CloseWorkbook(); });
-  add(file, QStringLiteral("Закрыть окно"), QKeySequence::Close, [this] { close(); });
+  const QKeySequence closeBook(Qt::CTRL | Qt::Key_W);
+  add(file, QStringLiteral("&Закрыть книгу"), closeBook, [this] { CloseWorkbook(); });
+  // The platform's keys for closing, less Ctrl+W, which closes the workbook.
+  QList<QKeySequence> closeWindow = QKeySequence::keyBindings(QKeySequence::Close);
+  closeWindow.removeAll(closeBook);
+  add(file, QStringLiteral("Закрыть ок&но"), QKeySequence(), [this] { close(); })
+      ->setShortcuts(closeWindow);
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
-  copyAction_ = add(edit, QStringLiteral("Копировать"), QKeySequence::Copy,
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
+  copyAction_ = add(edit, QStringLiteral("&Копировать"), QKeySequence::Copy,
                     [this] { CopySelection(); });
-  pasteAction_ = add(edit, QStringLiteral("Вставить"), QKeySequence::Paste, [this] { Paste(); });
-  clearAction_ = add(edit, QStringLiteral("Очистить"), QKeySequence::Delete,
+  pasteAction_ = add(edit, QStringLiteral("&Вставить"), QKeySequence::Paste, [this] { Paste(); });
+  clearAction_ = add(edit, QStringLiteral("&Очистить"), QKeySequence::Delete,
                      [this] { ClearSelection(); });
 
-  QMenu* sheets = menuBar()->addMenu(QStringLiteral("Лист"));
-  add(sheets, QStringLiteral("Добавить лист"), QKeySequence(), [this] { AddSheet(); });
+  QMenu* sheets = menuBar()->addMenu(QStringLiteral("&Лист"));
+  add(sheets, QStringLiteral("&Добавить лист"), QKeySequence(Qt::SHIFT | Qt::Key_F11),
+      [this] { AddSheet(); });
+
+  // F10 opens the menu bar at its first menu.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this, [this] {
+    if (!saving_) menuBar()->setActiveAction(menuBar()->actions().constFirst());
+  });
 }
 
 bool BuiltinSheetWindow::HasWorkbook() const { return tabs_ != nullptr; }
@@ -267,7 +303,9 @@ bool BuiltinSheetWindow::OpenCsv(const QString& path) {
   if (!HasWorkbook() && !NewWorkbook()) return false;
   SheetModel* model = AddSheetNamed(QFileInfo(path).completeBaseName());
   model->SetFilePath(path);
-  model->PutBlock(0, 0, sheet::ParseDelimited(text, sheet::GuessDelimiter(text)));
+  const char delimiter = sheet::GuessDelimiter(text);
+  model->SetDelimiter(delimiter);
+  model->PutBlock(0, 0, sheet::ParseDelimited(text, delimiter));
   model->SetModified(false);
   return true;
 }
@@ -294,30 +332,88 @@ bool BuiltinSheetWindow::SaveSheetAskingName(int index) {
 
 bool BuiltinSheetWindow::SaveSheet(int index, const QString& path) {
   SheetModel* model = sheets_[index];
-  const sheet::TextRows rows = model->Block(0, 0, SheetModel::kRows - 1, SheetModel::kColumns - 1);
-  const std::string text = sheet::FormatDelimited(rows, ',');
-  // Written to a temporary file and renamed, so a failed save leaves the old file whole.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.commit()) {
+  const SheetFileSave save = WriteWithProgress(*model, path);
+  if (save.outcome == SheetFileSave::Outcome::Failed)
     QMessageBox::critical(this, windowTitle(),
                           QStringLiteral("Не удалось сохранить файл «%1»: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return false;
-  }
+                              .arg(QDir::toNativeSeparators(path), save.error));
+  if (save.outcome != SheetFileSave::Outcome::Saved) return false;
   model->SetFilePath(path);
   model->SetName(QFileInfo(path).completeBaseName());
   model->SetModified(false);
+  UpdateTitles();
   return true;
 }
 
+SheetFileSave BuiltinSheetWindow::WriteWithProgress(const SheetModel& model, const QString& path) {
+  // The user waits for the save or cancels it: nothing else in the window
+  // may change the sheet meanwhile. Disabling the grid first also commits a
+  // cell being edited.
+  saving_ = true;
+  cancelRequested_ = false;
+  stack_->setEnabled(false);
+  menuBar()->setEnabled(false);
+  for (QAction* action : actions_) action->setEnabled(false);
+  saveProgress_->setRange(0, std::max(model.UsedRows(), 1));
+  saveProgress_->setValue(0);
+  saveProgress_->show();
+  cancelSaveButton_->show();
+  statusBar()->showMessage(
+      QStringLiteral("Сохранение «%1»...").arg(QDir::toNativeSeparators(path)));
+  const SheetFileSave save = WriteSheetFile(model, path, [this](int written, int) {
+    saveProgress_->setValue(written);
+    QCoreApplication::processEvents();
+    return !cancelRequested_;
+  });
+  saveProgress_->hide();
+  cancelSaveButton_->hide();
+  for (QAction* action : actions_) action->setEnabled(true);
+  menuBar()->setEnabled(true);
+  stack_->setEnabled(true);
+  saving_ = false;
+  UpdateTitles();
+  if (save.outcome == SheetFileSave::Outcome::Cancelled)
+    statusBar()->showMessage(QStringLiteral("Сохранение отменено; файл не изменён."));
+  return save;
+}
+
 void BuiltinSheetWindow::closeEvent(QCloseEvent* event) {
+  if (saving_) {
+    // The save is cancelled first; the window closes on the next request.
+    cancelRequested_ = true;
+    event->ignore();
+    return;
+  }
   if (CloseWorkbook())
     event->accept();
   else
     event->ignore();
+}
+
+void BuiltinSheetWindow::PlaceBesideOtherWindows() {
+  QRect keepClear;
+  int sheetsShown = 0;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == this || !other->isVisible()) continue;
+    if (qobject_cast<const BuiltinSheetWindow*>(other)) {
+      ++sheetsShown;
+      continue;
+    }
+    // The frame as the window system has it; the widget's own may lag behind.
+    if (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog)
+      keepClear |= other->windowHandle() ? other->windowHandle()->frameGeometry() : other->frameGeometry();
+  }
+  const QScreen* screen = QGuiApplication::screenAt(keepClear.center());
+  if (keepClear.isNull() || !screen) return;
+  const QMargins m = ExpectedFrameMargins(*this);
+  const QSize frame(m.left() + m.right(), m.top() + m.bottom());
+  // Room for the three columns a batch reads and a few rows, or the window
+  // is left where the window manager puts it.
+  const QSize minimum = QSize(3 * ColumnWidth() + fontMetrics().horizontalAdvance("1048576") + 40, 260)
+                            .expandedTo(minimumSizeHint());
+  if (const auto placed = FrameBeside(keepClear, size() + frame, minimum + frame,
+                                      screen->availableGeometry(), sheetsShown))
+    PlaceFrame(*this, *placed);
 }
 
 void BuiltinSheetWindow::UpdateTitles() {
@@ -332,8 +428,15 @@ void BuiltinSheetWindow::UpdateTitles() {
     modified = modified || sheets_[i]->Modified();
     tabs_->setTabText(i, sheets_[i]->Name() + (sheets_[i]->Modified() ? "*" : ""));
   }
-  setWindowTitle(QStringLiteral("Книга%1[*] — Таблица").arg(workbookNumber_));
-  setWindowModified(modified);
+  // The active sheet's file, or the workbook while that sheet has none.
+  const SheetModel* active = ActiveSheet();
+  if (active && !active->FilePath().isEmpty()) {
+    setWindowTitle(QStringLiteral("%1[*] — Таблица").arg(QFileInfo(active->FilePath()).fileName()));
+    setWindowModified(active->Modified());
+  } else {
+    setWindowTitle(QStringLiteral("Книга%1[*] — Таблица").arg(workbookNumber_));
+    setWindowModified(modified);
+  }
   statusBar()->showMessage(QStringLiteral("Выделено строк: %1").arg(SelectedRowCount()));
 }
 

@@ -9,8 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/BuiltinSheetFile.h"
+
 class QAction;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
@@ -24,6 +28,7 @@ class BuiltinSheetWindow : public QMainWindow {
 
  public:
   explicit BuiltinSheetWindow(QWidget* parent = nullptr);
+  ~BuiltinSheetWindow() override;
 
   // A new workbook with one empty sheet, after the open one is closed.
   // False when the user keeps the open workbook.
@@ -54,6 +59,13 @@ class BuiltinSheetWindow : public QMainWindow {
   // Saves the active sheet to its file, asking for a name when it has none.
   bool SaveActiveSheet();
   bool SaveActiveSheetAs();
+  // Call before the window is first shown: places it beside the program's
+  // other windows where the screen has room, each further sheet window a step
+  // further on, so that none covers the main window.
+  void PlaceBesideOtherWindows();
+
+  // True while a sheet is being written to its file: the sheet must not change.
+  bool Saving() const { return saving_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -63,6 +75,9 @@ class BuiltinSheetWindow : public QMainWindow {
   int ColumnWidth() const;
   SheetModel* AddSheetNamed(const QString& name);
   bool SaveSheet(int index, const QString& path);
+  // Writes the sheet with its progress in the status bar and a button there
+  // that cancels; the window takes no commands meanwhile.
+  SheetFileSave WriteWithProgress(const SheetModel& model, const QString& path);
   bool SaveSheetAskingName(int index);
   void ChooseAndOpenCsv();
   void UpdateTitles();
@@ -71,6 +86,11 @@ class BuiltinSheetWindow : public QMainWindow {
   QAction* copyAction_ = nullptr;
   QAction* pasteAction_ = nullptr;
   QAction* clearAction_ = nullptr;
+  std::vector<QAction*> actions_;
+  QProgressBar* saveProgress_;
+  QPushButton* cancelSaveButton_;
+  bool saving_ = false;
+  bool cancelRequested_ = false;
   QLabel* noWorkbook_;
   QTabWidget* tabs_ = nullptr;
   std::vector<SheetModel*> sheets_;

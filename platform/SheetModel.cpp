@@ -24,6 +24,12 @@ const std::string& SheetModel::Text(int row, int column) const {
   return static_cast<std::size_t>(column) < cells.size() ? cells[column] : kEmpty;
 }
 
+std::span<const std::string> SheetModel::RowCells(int row) const {
+  const std::size_t chunk = static_cast<std::size_t>(row / kChunkRows);
+  if (chunk >= chunks_.size() || !chunks_[chunk]) return {};
+  return chunks_[chunk]->rows[row % kChunkRows];
+}
+
 void SheetModel::Store(int row, int column, std::string_view text) {
   const std::size_t chunk = static_cast<std::size_t>(row / kChunkRows);
   if (text.empty() && (chunk >= chunks_.size() || !chunks_[chunk])) return;
@@ -132,6 +138,29 @@ int SheetModel::UsedColumns() const {
     if (chunk)
       for (const auto& cells : chunk->rows) columns = std::max(columns, cells.size());
   return static_cast<int>(columns);
+}
+
+std::pair<int, int> SheetModel::DataEdge(int row, int column, int rowStep, int columnStep) const {
+  auto inside = [](int r, int c) { return r >= 0 && r < kRows && c >= 0 && c < kColumns; };
+  auto filled = [this](int r, int c) { return !Text(r, c).empty(); };
+  int r = row + rowStep, c = column + columnStep;
+  if (!inside(r, c)) return {row, column};
+  if (filled(row, column) && filled(r, c)) {
+    while (inside(r + rowStep, c + columnStep) && filled(r + rowStep, c + columnStep)) {
+      r += rowStep;
+      c += columnStep;
+    }
+    return {r, c};
+  }
+  // Past the used range nothing lies ahead but the edge.
+  const int usedRows = UsedRows();
+  for (;; r += rowStep, c += columnStep) {
+    if (filled(r, c)) return {r, c};
+    const bool nothingAhead = (rowStep > 0 && r >= usedRows) ||
+                              (columnStep > 0 && static_cast<std::size_t>(c) >= RowCells(r).size());
+    if (nothingAhead) return {rowStep > 0 ? kRows - 1 : r, columnStep > 0 ? kColumns - 1 : c};
+    if (!inside(r + rowStep, c + columnStep)) return {r, c};
+  }
 }
 
 void SheetModel::SetModified(bool modified) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,14 @@ class SheetModel : public QAbstractTableModel {
   void SetName(QString name) { name_ = std::move(name); }
   const QString& FilePath() const { return filePath_; }
   void SetFilePath(QString path) { filePath_ = std::move(path); }
+  // The delimiter of the sheet's file: the one it was opened with, ',' for a new sheet.
+  char Delimiter() const { return delimiter_; }
+  void SetDelimiter(char delimiter) { delimiter_ = delimiter; }
 
   // The text of a cell, 0-based; empty for a cell never written.
   const std::string& Text(int row, int column) const;
+  // The cells of a row that are stored: up to its last cell holding text.
+  std::span<const std::string> RowCells(int row) const;
   // Stores a text written by the program. Views are told once the event loop
   // runs again, so that long batches do not repaint cell by cell.
   void WriteText(int row, int column, std::string_view text);
@@ -47,6 +53,12 @@ class SheetModel : public QAbstractTableModel {
   // One past the last row and column that hold text.
   int UsedRows() const;
   int UsedColumns() const;
+
+  // Where Ctrl+arrow goes from a cell, stepping by (rowStep, columnStep), one
+  // of them 1 or -1 and the other 0: to the far end of the block of cells
+  // holding text when the cell and the next both hold text; otherwise to the
+  // next cell that holds text; otherwise to the edge of the grid.
+  std::pair<int, int> DataEdge(int row, int column, int rowStep, int columnStep) const;
 
   bool Modified() const { return modified_; }
   void SetModified(bool modified);
@@ -76,6 +88,7 @@ class SheetModel : public QAbstractTableModel {
 
   QString name_;
   QString filePath_;
+  char delimiter_ = ',';
   std::vector<std::unique_ptr<Chunk>> chunks_;
   bool modified_ = false;
   // Cells written since views were last told, as a bounding rectangle.

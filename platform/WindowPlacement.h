@@ -1,9 +1,11 @@
-// Sizing and centring top-level windows by their outer (frame) rectangle.
+// Sizing and placing top-level windows by their outer (frame) rectangle.
 #pragma once
 
 #include <optional>
 
 #include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -18,6 +20,9 @@ QMargins ExpectedFrameMargins(QWidget& window);
 // Sizes the client area so that the frame measures `outer`.
 void ResizeOuter(QWidget& window, QSize outer);
 
+// Moves the window so that its frame's top-left corner is at `corner`.
+void MoveFrameTo(QWidget& window, QPoint corner);
+
 // Moves the window so that its frame is centred on its screen.
 void CentreOnScreen(QWidget& window);
 
@@ -25,5 +30,17 @@ void CentreOnScreen(QWidget& window);
 // it by the frame it is expected to get, and once more as soon as it is
 // shown with a frame of other margins, so the real frame ends up centred.
 void PlaceCentred(QWidget& window, std::optional<QSize> outer = std::nullopt);
+
+// A frame rectangle inside `area` that covers none of `keepClear`: left or
+// right of it or above or below it, in whichever of those strips gives the
+// largest frame of at most `outer`, shrunk to the strip but not below
+// `minimum`; the `cascade`-th further window sits a step down and to the
+// right where the strip allows. None when no strip holds `minimum`.
+std::optional<QRect> FrameBeside(const QRect& keepClear, QSize outer, QSize minimum,
+                                 const QRect& area, int cascade = 0);
+
+// Call before showing: sizes and moves the window so that its frame is
+// `frame`, and once more as soon as it is shown with a frame of other margins.
+void PlaceFrame(QWidget& window, const QRect& frame);
 
 }  // namespace platform

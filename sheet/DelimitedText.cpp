@@ -1,5 +1,7 @@
 #include "sheet/DelimitedText.h"
 
+#include <algorithm>
+
 namespace sheet {
 
 namespace {
@@ -20,6 +22,15 @@ std::size_t AfterClosingQuote(std::string_view text, std::size_t open) {
 }
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+void AppendQuoted(std::string_view cell, std::string& out) {
+  out += '"';
+  for (const char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
 
 }  // namespace
 
@@ -112,20 +123,30 @@ std::string FormatDelimited(const TextRows& rows, char delimiter) {
     for (std::size_t k = 0; k < row.size(); ++k) {
       if (k > 0) out += delimiter;
       const std::string& cell = row[k];
-      if (cell.find_first_of(special) == std::string::npos) {
+      if (cell.find_first_of(special) == std::string::npos)
         out += cell;
-        continue;
-      }
-      out += '"';
-      for (const char c : cell) {
-        if (c == '"') out += '"';
-        out += c;
-      }
-      out += '"';
+      else
+        AppendQuoted(cell, out);
     }
     out += '\n';
   }
   return out;
+}
+
+void AppendFileRow(std::span<const std::string> cells, std::size_t width, char delimiter,
+                   std::string& out) {
+  constexpr std::string_view kGuessed = "\t;,\"\r\n";
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    if (k > 0) out += delimiter;
+    const std::string& cell = cells[k];
+    if (cell.find_first_of(kGuessed) == std::string::npos && !cell.starts_with(kByteOrderMark))
+      out += cell;
+    else
+      AppendQuoted(cell, out);
+  }
+  if (width > cells.size()) out.append(width - std::max<std::size_t>(cells.size(), 1), delimiter);
+  out += '\n';
 }
 
 }  // namespace sheet

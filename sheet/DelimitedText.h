@@ -9,6 +9,7 @@
 // ordinary character.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +41,13 @@ TextRows ParseDelimited(std::string_view text, char delimiter);
 // One line per row, ending in "\n"; a cell holding the delimiter, a quote or a
 // line end is quoted.
 std::string FormatDelimited(const TextRows& rows, char delimiter);
+
+// Appends one row of a delimited file to `out`: the cells, then empty cells up
+// to `width`, then "\n". Every cell that holds a character the delimiter guess
+// looks at (a tab, ';', ',', a quote, a line end), or that starts with a
+// byte-order mark, is quoted, so that a file whose rows all have the same
+// width reads back, delimiter guessed, into exactly the same cells.
+void AppendFileRow(std::span<const std::string> cells, std::size_t width, char delimiter,
+                   std::string& out);
 
 }  // namespace sheet

@@ -309,7 +309,7 @@ TEST_F(SheetWindow, CsvOpensAsASheetAndSavesBack) {
   EXPECT_FALSE(Sheet().Modified());
   QFile saved(path);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll().toStdString(), "55.1,61.6,a;b,\"x,\"\"y\"\"\"\n56,62,0,\n");
+  EXPECT_EQ(saved.readAll().toStdString(), "55.1;61.6;\"a;b\";\"x,\"\"y\"\"\"\n56;62;0;\n");
 }
 
 TEST_F(SheetWindow, CsvWithDecimalCommasSplitsAtTheSemicolons) {
