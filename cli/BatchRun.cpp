@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/LineBlocks.h"
@@ -89,7 +90,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   if (!passEmptyLines()) return stop();
 
   // The run's columns into layout; --columns that do not fit are reported and stop the run.
-  RowLayout layout;
+  sheet::ColumnLayout layout;
   const auto resolveLayout = [&](const std::vector<std::string_view>* header,
                                  std::optional<std::size_t> fieldCount) {
     try {
@@ -136,8 +137,8 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
                      format.delimiter, fields);
   if (!resolveLayout(options.header ? &headerFields : nullptr, fields.size())) return summary;
 
-  const LineConverter prototype(options.conversion, options.direction, layout, options.settings,
-                                format, options.keepGoing);
+  const LineConverter prototype(options.conversion, ChoicesOf(options.direction, std::move(layout)),
+                                options.settings, format, options.keepGoing);
   tbb::enumerable_thread_specific<LineConverter> converters(prototype);
   // More threads than the machine runs at once would only wait for each other.
   const int threads = static_cast<int>(

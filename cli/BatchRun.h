@@ -9,6 +9,7 @@
 
 #include "cli/ByteStreams.h"
 #include "cli/LineConverter.h"
+#include "cli/Directions.h"
 #include "sheet/FixedRowSettings.h"
 
 namespace cli {

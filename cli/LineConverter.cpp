@@ -9,12 +9,11 @@
 
 namespace cli {
 
-LineConverter::LineConverter(Conversion conversion, const DirectionOptions& direction,
-                             const RowLayout& layout, const sheet::FixedRowSettings& settings,
-                             const LineFormat& format, bool keepGoing)
+LineConverter::LineConverter(Conversion conversion, const sheet::CommandChoices& choices,
+                             const sheet::FixedRowSettings& settings, const LineFormat& format,
+                             bool keepGoing)
     : conversion_(conversion),
-      direction_(direction),
-      layout_(layout),
+      choices_(choices),
       settings_(settings),
       format_(format),
       keepGoing_(keepGoing),
@@ -123,13 +122,13 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
   }
   row_.Reset(fields_);
   try {
-    ConvertRow(row_, conversion_, direction_, layout_, settings_);
+    sheet::ConvertRow(conversion_, choices_, row_, settings_, fields_.size());
     return LineOutcome::Converted;
   } catch (const BadField& e) {
     if (static_cast<std::size_t>(e.column()) > fields_.size()) {
       message = where() + ": " + Fields(fields_.size()) + "; " +
-                std::string(sheet::ColumnsOf(conversion_).name) + " reads " +
-                ColumnList(layout_.inputs);
+                std::string(sheet::Describe(conversion_).name) + " reads " +
+                ColumnList(choices_.columns.inputs);
       return LineOutcome::Bad;
     }
     decimalCommaSeen_ =
@@ -185,7 +184,7 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
       output += line;
     } else {
       if (outcome == LineOutcome::Bad) {
-        const auto [first, last] = OutputColumns(conversion_, layout_, fields_.size());
+        const auto [first, last] = choices_.columns.OutputColumns(conversion_, fields_.size());
         row_.ClearColumns(first, last);
       }
       row_.AppendTo(output, format_.delimiter);

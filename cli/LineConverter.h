@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Directions.h"
 #include "cli/TextRow.h"
-#include "sheet/CommandColumns.h"
+#include "sheet/Commands.h"
 #include "sheet/FixedRowSettings.h"
 
 namespace cli {
@@ -36,7 +35,7 @@ class LineConverter {
  public:
   // keepGoing: a bad row is written with its output columns empty instead of
   // stopping the block.
-  LineConverter(Conversion conversion, const DirectionOptions& direction, const RowLayout& layout,
+  LineConverter(Conversion conversion, const sheet::CommandChoices& choices,
                 const sheet::FixedRowSettings& settings, const LineFormat& format, bool keepGoing);
 
   // `input` holds whole lines, each ended by "\n" or "\r\n" except perhaps the
@@ -53,8 +52,7 @@ class LineConverter {
   LineOutcome ConvertLine(std::string_view line, std::uint64_t number, std::string& message);
 
   Conversion conversion_;
-  DirectionOptions direction_;
-  RowLayout layout_;
+  sheet::CommandChoices choices_;
   sheet::FixedRowSettings settings_;
   LineFormat format_;
   bool keepGoing_;

@@ -11,7 +11,7 @@
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
-#include "sheet/CommandColumns.h"
+#include "sheet/Commands.h"
 #include "sheet/Zones.h"
 
 namespace cli {
@@ -75,9 +75,9 @@ std::optional<int> ParseZone(std::string_view value) {
   return n;
 }
 
-bool ParseAngles(std::string_view value) {
-  if (value == "dms") return true;
-  if (value == "degrees") return false;
+sheet::AngleForm ParseAngles(std::string_view value) {
+  if (value == "dms") return sheet::AngleForm::Dms;
+  if (value == "degrees") return sheet::AngleForm::DecimalDegrees;
   throw UsageError("--angles: '" + std::string(value) + "' is not 'degrees' or 'dms'");
 }
 
@@ -100,7 +100,7 @@ std::vector<std::string> ParseColumns(std::string_view list) {
 
 std::string CommandNames() {
   std::string names;
-  for (const sheet::CommandColumns& c : sheet::AllCommands())
+  for (const sheet::CommandDescription& c : sheet::AllCommands())
     names += (names.empty() ? "" : ", ") + std::string(c.name);
   return names;
 }
@@ -115,39 +115,39 @@ std::string Joined(std::span<const std::string_view> names) {
 // use, and sets how each row finds its axial meridian. A wrong zone silently
 // gives wrong coordinates, so there is no default. Returns the fixed axial
 // meridian, if there is one. `zone` is a zone number, or empty for "auto".
-std::optional<long double> ChooseZone(const sheet::CommandColumns& command,
+std::optional<long double> ChooseZone(const sheet::CommandDescription& command,
                                       std::optional<long double> axialMeridian,
                                       std::optional<std::optional<int>> zone,
-                                      DirectionOptions& direction) {
+                                      sheet::ZoneChoice& choice) {
   const std::string name(command.name);
   const int ways = (axialMeridian ? 1 : 0) + (zone ? 1 : 0);
   if (ways > 1) throw UsageError("give either --axial-meridian or --zone, not both");
   if (command.command == sheet::Command::Sk42ToWgs) {
-    if (ways > 0 || direction.zoneNumberInY)
+    if (ways > 0 || choice.numberInY)
       throw UsageError(name + " uses no zone; drop --axial-meridian, --zone and --zone-prefix");
   } else if (sheet::ReadsPlane(command.command)) {
     if (zone && !*zone)
       throw UsageError("--zone auto takes the zone from a longitude, and " + name +
                        " reads plane coordinates; give --zone-prefix to take it from each Y");
-    if (direction.zoneNumberInY && ways > 0)
+    if (choice.numberInY && ways > 0)
       throw UsageError("--zone-prefix takes the zone from each Y; drop --axial-meridian and --zone");
-    if (ways == 0 && !direction.zoneNumberInY)
+    if (ways == 0 && !choice.numberInY)
       throw UsageError("the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11)"
                        " or --zone-prefix for a Y with the zone number in front");
-    if (direction.zoneNumberInY) direction.zone = ZoneRule::FromY;
+    if (choice.numberInY) choice.rule = sheet::ZoneRule::FromY;
   } else {
     if (ways == 0)
       throw UsageError("the zone is required: --axial-meridian DEG (e.g. 63), --zone N (e.g. 11)"
                        " or --zone auto");
-    if (zone && !*zone) direction.zone = ZoneRule::FromLongitude;
+    if (zone && !*zone) choice.rule = sheet::ZoneRule::FromLongitude;
   }
   if (zone && *zone) {
-    direction.fixedZone = **zone;
+    choice.fixedZone = **zone;
     return sheet::AxialMeridianOfZone(**zone);
   }
   if (axialMeridian) {
-    direction.fixedZone = sheet::ZoneOfAxialMeridian(*axialMeridian);
-    if (direction.zoneNumberInY && !direction.fixedZone)
+    choice.fixedZone = sheet::ZoneOfAxialMeridian(*axialMeridian);
+    if (choice.numberInY && !choice.fixedZone)
       throw UsageError("--zone-prefix: the axial meridian is not that of a zone (6N - 3 degrees); "
                        "give --zone N");
   }
@@ -258,10 +258,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         zone = ParseZone(value);
         break;
       case kZonePrefix:
-        direction.zoneNumberInY = true;
+        direction.zone.numberInY = true;
         break;
       case kAngles:
-        direction.dmsAngles = ParseAngles(value);
+        direction.anglesWritten = ParseAngles(value);
         break;
       case kColumns:
         direction.columns = ParseColumns(value);
@@ -303,7 +303,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     }
   }
 
-  const sheet::CommandColumns* command = nullptr;
+  const sheet::CommandDescription* command = nullptr;
   for (int i = optind; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (command) throw UsageError("unexpected argument '" + std::string(arg) + "'");
@@ -320,10 +320,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     throw UsageError("--columns: " + name + " reads " + std::to_string(command->inputs.size()) +
                      " columns (" + Joined(command->inputs) + "), got " +
                      std::to_string(direction.columns.size()));
-  if (direction.dmsAngles && !sheet::WritesAngles(command->command))
+  if (direction.anglesWritten == sheet::AngleForm::Dms && !sheet::WritesAngles(command->command))
     throw UsageError("--angles: " + name + " writes no angles");
 
-  axialMeridian = ChooseZone(*command, axialMeridian, zone, direction);
+  axialMeridian = ChooseZone(*command, axialMeridian, zone, direction.zone);
   if (options.batch.decimalComma) {
     if (options.batch.delimiter && *options.batch.delimiter != ';')
       throw UsageError("--russian-csv uses ';' between fields; drop --delimiter or give ';'");

@@ -51,7 +51,7 @@ double TextRow::ReadAngle(int column, sheet::Axis axis) {
   }
 }
 
-ZonedY TextRow::ReadZonedY(int column) {
+sheet::ZonedY TextRow::ReadZonedY(int column) {
   const std::string_view field = FieldAt(fields_, column);
   const std::string_view text = NumberText(field);
   const std::optional<sheet::ZonedEasting> zoned = sheet::SplitZoneNumber(text);

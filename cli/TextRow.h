@@ -27,12 +27,6 @@ class BadField : public geodesy::NotANumber {
   std::string fault_;
 };
 
-// A plane easting with the zone number taken from in front of it.
-struct ZonedY {
-  int zone;
-  long double easting;
-};
-
 class TextRow final : public sheet::Row {
  public:
   // With a decimal comma, "," is the decimal separator of the fields read and written.
@@ -44,9 +38,9 @@ class TextRow final : public sheet::Row {
   // A missing field reads as the empty text, which is no number.
   long double ReadNumber(int column) override;
   // Decimal degrees or degrees, minutes and seconds (sheet::ReadAngle).
-  double ReadAngle(int column, sheet::Axis axis);
+  double ReadAngle(int column, sheet::Axis axis) override;
   // A Y with the zone number in front (sheet::SplitZoneNumber).
-  ZonedY ReadZonedY(int column);
+  sheet::ZonedY ReadZonedY(int column) override;
   // The row grows to reach the column.
   void WriteText(int column, std::string_view text) override;
 

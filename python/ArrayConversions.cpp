@@ -4,7 +4,7 @@
 
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
-#include "sheet/RowConversions.h"
+#include "sheet/PlaneHalves.h"
 
 namespace pyperevod {
 

@@ -13,7 +13,7 @@
 #include "geodesy/NumberText.h"
 #include "python/ArrayConversions.h"
 #include "python/SheetRows.h"
-#include "sheet/CommandColumns.h"
+#include "sheet/Commands.h"
 
 namespace py = pybind11;
 
@@ -178,18 +178,26 @@ long double Scalar(const py::array_t<long double, py::array::forcecast>& v) {
   return *v.data();
 }
 
+py::str Str(std::string_view text) { return py::str(text.data(), text.size()); }
+
 py::tuple Texts(std::span<const std::string_view> texts) {
   py::tuple t(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) t[i] = py::str(texts[i].data(), texts[i].size());
+  for (std::size_t i = 0; i < texts.size(); ++i) t[i] = Str(texts[i]);
+  return t;
+}
+
+py::tuple Names(std::span<const sheet::WrittenQuantity> outputs) {
+  py::tuple t(outputs.size());
+  for (std::size_t i = 0; i < outputs.size(); ++i) t[i] = Str(outputs[i].name);
   return t;
 }
 
 // Per command of perevod-cli: (columns read, columns added, whether it reads or writes plane coordinates).
 py::dict Commands() {
   py::dict commands;
-  for (const sheet::CommandColumns& c : sheet::AllCommands())
-    commands[py::str(c.name.data(), c.name.size())] = py::make_tuple(
-        Texts(c.inputs), Texts(c.added), sheet::ReadsPlane(c.command) || sheet::WritesPlane(c.command));
+  for (const sheet::CommandDescription& c : sheet::AllCommands())
+    commands[Str(c.name)] = py::make_tuple(Texts(c.inputs), Names(c.outputs),
+                                           c.plane != sheet::PlaneHalf::None);
   return commands;
 }
 

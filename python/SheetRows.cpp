@@ -3,8 +3,8 @@
 #include <map>
 
 #include "geodesy/NumberText.h"
+#include "sheet/Commands.h"
 #include "sheet/FixedRowSettings.h"
-#include "sheet/RowConversions.h"
 
 namespace pyperevod {
 
@@ -39,10 +39,10 @@ class CellRow final : public sheet::Row {
   RowTexts& texts_;
 };
 
-template <class Convert>
-RowsResult Rows(const std::map<int, const CellColumn*>& inputs, int firstWritten, std::size_t n,
-                long double axialMeridian, const ElementSets& sets, bool keepGoing,
-                unsigned threads, Convert convert) {
+RowsResult Rows(sheet::Command command, const std::map<int, const CellColumn*>& inputs,
+                int firstWritten, std::size_t n, long double axialMeridian, const ElementSets& sets,
+                bool keepGoing, unsigned threads) {
+  const sheet::CommandChoices& choices = sheet::SheetChoices(command);
   RowsResult result;
   result.rows.resize(n);
   result.failed.assign(keepGoing ? n : 0, 0);
@@ -51,7 +51,7 @@ RowsResult Rows(const std::map<int, const CellColumn*>& inputs, int firstWritten
       [&](std::size_t i) {
         sheet::FixedRowSettings settings(axialMeridian, sets.pzToWgs, sets.sk42ToPz);
         CellRow row(inputs, firstWritten, i, result.rows[i]);
-        convert(row, settings);
+        sheet::ConvertRow(command, choices, row, settings);
       },
       [&](std::size_t i) {
         for (std::string& text : result.rows[i]) text.clear();  // as --keep-going leaves a bad row
@@ -66,14 +66,14 @@ RowsResult WgsToSk42Rows(const CellColumn& b, const CellColumn& l, const CellCol
                          std::size_t n, long double axialMeridian, const ElementSets& sets,
                          bool keepGoing, unsigned threads) {
   const std::map<int, const CellColumn*> inputs{{1, &b}, {2, &l}, {3, &h}};
-  return Rows(inputs, 4, n, axialMeridian, sets, keepGoing, threads, sheet::ConvertWgsToSk42Row);
+  return Rows(sheet::Command::WgsToSk42, inputs, 4, n, axialMeridian, sets, keepGoing, threads);
 }
 
 RowsResult PlaneToWgsRows(const CellColumn& x, const CellColumn& y, const CellColumn& h,
                           std::size_t n, long double axialMeridian, const ElementSets& sets,
                           bool keepGoing, unsigned threads) {
   const std::map<int, const CellColumn*> inputs{{6, &h}, {7, &x}, {8, &y}};
-  return Rows(inputs, 1, n, axialMeridian, sets, keepGoing, threads, sheet::ConvertPlaneToWgsRow);
+  return Rows(sheet::Command::PlaneToWgs, inputs, 1, n, axialMeridian, sets, keepGoing, threads);
 }
 
 }  // namespace pyperevod

@@ -197,11 +197,11 @@ double ReadAngle(std::string_view text, Axis axis) {
   return geodesy::JoinDms(*dms);
 }
 
-std::string FormatDmsAngle(long double degrees, int secondsPrecision, int secondsDecimals) {
+std::string FormatDmsAngle(long double degrees, const NumberFormat& seconds) {
   const geodesy::DmsAngle parts = geodesy::SplitDms(degrees);
   std::string d = geodesy::FormatGeneral(parts.degrees);
   std::string m = geodesy::FormatGeneral(parts.minutes);
-  std::string s = geodesy::FormatFixed(parts.seconds, secondsPrecision, secondsDecimals);
+  std::string s = FormatNumber(parts.seconds, seconds);
   bool negative = false;
   for (std::string* part : {&d, &m, &s}) {
     if (part->starts_with('-')) {

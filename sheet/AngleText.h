@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "sheet/NumberFormats.h"
+
 namespace sheet {
 
 enum class Axis { Latitude, Longitude };
@@ -25,9 +27,9 @@ std::string_view TrimSpaces(std::string_view text);
 double ReadAngle(std::string_view text, Axis axis);
 
 // Decimal degrees as 55°08'07.93169": split by SplitDms, degrees and minutes in
-// the general format, seconds in fixed (precision, decimals), minutes and the
-// whole seconds padded to two digits. A negative angle has one minus sign in
-// front. Nothing is carried: seconds may read 60.
-std::string FormatDmsAngle(long double degrees, int secondsPrecision, int secondsDecimals);
+// the general format, seconds in their own format, minutes and the whole
+// seconds padded to two digits. A negative angle has one minus sign in front.
+// Nothing is carried: seconds may read 60.
+std::string FormatDmsAngle(long double degrees, const NumberFormat& seconds);
 
 }  // namespace sheet

@@ -6,6 +6,7 @@
 #include "geodesy/NumberText.h"
 #include "geodesy/PlaneSeries.h"
 #include "sheet/LongitudeDifference.h"
+#include "sheet/NumberFormats.h"
 
 namespace sheet {
 
@@ -29,15 +30,17 @@ GeodeticPoint ReadPoint(const GeodeticPointTexts& texts) {
   return {latitude, longitude, ReadHeight(texts.heightMetres)};
 }
 
-// Degrees and minutes in the general format, seconds in fixed (precision, decimals).
-DmsTexts FormatDms(long double decimalDegrees, int precision, int decimals) {
+// Degrees and minutes in the general format, seconds in their own.
+DmsTexts FormatDms(long double decimalDegrees, const NumberFormat& seconds) {
   const DmsAngle parts = SplitDms(decimalDegrees);
   return {FormatGeneral(parts.degrees), FormatGeneral(parts.minutes),
-          FormatFixed(parts.seconds, precision, decimals)};
+          FormatNumber(parts.seconds, seconds)};
 }
 
 GeodeticPointTexts FormatPoint(const GeodeticPoint& point) {
-  return {FormatDms(point.B, 8, 5), FormatDms(point.L, 8, 5), FormatFixed(point.H, 8, 4)};
+  const NumberFormats& f = kNumberFormats;
+  return {FormatDms(point.B, f.datumSeconds), FormatDms(point.L, f.datumSeconds),
+          FormatNumber(point.H, f.heightField)};
 }
 
 // The latitude in arc seconds from three typed parts, each with its own sign.
@@ -46,7 +49,7 @@ long double LatitudeSecondsFromDms(long double degrees, long double minutes, lon
 }
 
 // The elements PZ-90 -> SK-42 of the height check: the standard's SK-42 -> PZ-90 set negated.
-constexpr TransformElements kHeightCheckElements{-25, 141, 80, 0, 0.35, 0.66, 0};
+TransformElements HeightCheckElements() { return Negated(Sk42ToPzFromTexts(DefaultSk42ToPzTexts)); }
 
 }  // namespace
 
@@ -78,7 +81,7 @@ PlanePointTexts ConvertSk42PointToPlane(const LatLonTexts& sk42,
   const long double latitudeSeconds = ParseNumber(sk42.latitude.seconds);
   const long double latitude = LatitudeSecondsFromDms(latitudeDegrees, latitudeMinutes, latitudeSeconds);
   const PlanePoint plane = GaussKrugerForward(latitude, longitudeDifference);
-  return {FormatFixed(plane.X, 10, 2), FormatFixed(plane.Y, 11, 2)};
+  return {FormatNumber(plane.X, kNumberFormats.planeX), FormatNumber(plane.Y, kNumberFormats.planeY)};
 }
 
 LatLonTexts ConvertPlanePointToSk42(const PlanePointTexts& plane,
@@ -88,7 +91,8 @@ LatLonTexts ConvertPlanePointToSk42(const PlanePointTexts& plane,
   const long double easting = ParseNumber(plane.eastingMetres);
   const long double northing = ParseNumber(plane.northingMetres);
   const PlaneLatLon sk42 = GaussKrugerInverse({northing, easting}, axialMeridian);
-  return {FormatDms(sk42.B, 7, 4), FormatDms(sk42.L, 8, 4)};
+  return {FormatDms(sk42.B, kNumberFormats.planeLatitudeSeconds),
+          FormatDms(sk42.L, kNumberFormats.planeLongitudeSeconds)};
 }
 
 std::string HeightChangePz90ToSk42(const GeodeticPointTexts& point) {
@@ -96,8 +100,8 @@ std::string HeightChangePz90ToSk42(const GeodeticPointTexts& point) {
   const double latitude = RoundToDouble(ReadAngle(point.latitude) * DegToRad);
   const double longitude = RoundToDouble(ReadAngle(point.longitude) * DegToRad);
   const double height = ReadHeight(point.heightMetres);
-  const double dH = HeightShift({latitude, longitude, height}, PZ90, Krasovsky, kHeightCheckElements);
-  return FormatGeneral(dH);
+  const double dH = HeightShift({latitude, longitude, height}, PZ90, Krasovsky, HeightCheckElements());
+  return FormatNumber(dH, kNumberFormats.heightChange);
 }
 
 }  // namespace sheet

@@ -4,8 +4,15 @@
 #include <string_view>
 
 #include "geodesy/DatumChain.h"
+#include "sheet/AngleText.h"
 
 namespace sheet {
+
+// A plane easting with the zone number taken from in front of it.
+struct ZonedY {
+  int zone;
+  long double easting;
+};
 
 // Columns are counted from 1 as in the sheet layout (SheetColumn).
 class Row {
@@ -14,6 +21,13 @@ class Row {
   // The number in a column; throws geodesy::NotANumber (or the source's own
   // error) when the column holds no number.
   virtual long double ReadNumber(int column) = 0;
+  // An angle in decimal degrees or in degrees, minutes and seconds
+  // (sheet::ReadAngle), rounded to double. A row of numbers holds decimal
+  // degrees only, and reads them as any number.
+  virtual double ReadAngle(int column, Axis axis);
+  // A Y with the zone number in front (sheet::SplitZoneNumber). Only a row of
+  // texts has one; any other throws std::logic_error.
+  virtual ZonedY ReadZonedY(int column);
   virtual void WriteText(int column, std::string_view text) = 0;
 };
 

@@ -17,5 +17,6 @@ enum SheetColumn : int {
 // Columns beyond the last one are never touched.
 inline constexpr int kFirstSheetColumn = WgsB;
 inline constexpr int kLastSheetColumn = PlaneY;
+inline constexpr int kSheetColumnCount = kLastSheetColumn - kFirstSheetColumn + 1;
 
 }  // namespace sheet

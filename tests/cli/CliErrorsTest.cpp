@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CliTestSupport.h"
-#include "sheet/CommandColumns.h"
+#include "sheet/Commands.h"
 
 using namespace cli_test;
 
@@ -355,7 +355,7 @@ TEST(CliErrors, HelpAndVersion) {
   EXPECT_NE(help.out.find("--axial-meridian"), std::string::npos);
   // Every command and option with an example, on a screen and a half.
   EXPECT_LE(std::count(help.out.begin(), help.out.end(), '\n'), 50);
-  for (const sheet::CommandColumns& command : sheet::AllCommands())
+  for (const sheet::CommandDescription& command : sheet::AllCommands())
     EXPECT_NE(help.out.find(command.name), std::string::npos) << command.name;
   const ProgramRun version = dir.Run("--version");
   EXPECT_EQ(version.exitCode, 0);

@@ -62,26 +62,25 @@ TEST(CliOrder, OutputDoesNotDependOnThreadsOrReadSizes) {
 // The same for the commands that append, reading angles in degrees, minutes
 // and seconds and taking each row's zone from its longitude or its Y.
 TEST(CliOrder, AppendingCommandsDoNotDependOnThreadsOrReadSizes) {
+  constexpr sheet::NumberFormat kSeconds{sheet::NumberFormat::Kind::Fixed, 8, 5};
   std::mt19937_64 random(12);
   std::uniform_real_distribution<double> latitude(-70, 70), longitude(-180, 180), height(0, 500);
   std::string input;
   for (int i = 0; i < 30000; ++i) {
-    input += "p" + std::to_string(i) + ";" + sheet::FormatDmsAngle(latitude(random), 8, 5) + ";" +
-             sheet::FormatDmsAngle(longitude(random), 8, 5) + ";" +
+    input += "p" + std::to_string(i) + ";" + sheet::FormatDmsAngle(latitude(random), kSeconds) + ";" +
+             sheet::FormatDmsAngle(longitude(random), kSeconds) + ";" +
              geodesy::FormatFixed(height(random), 8, 3) + "\n";
   }
   cli::BatchOptions toPlane;
   toPlane.conversion = cli::Conversion::WgsToPlane;
   toPlane.settings = DefaultSettings();
-  toPlane.direction.zone = cli::ZoneRule::FromLongitude;
-  toPlane.direction.zoneNumberInY = true;
+  toPlane.direction.zone = {sheet::ZoneRule::FromLongitude, std::nullopt, true};
   toPlane.direction.columns = {"2", "3", "4"};
   cli::BatchOptions toWgs;
   toWgs.conversion = cli::Conversion::PlaneToWgs;
   toWgs.settings = DefaultSettings();
-  toWgs.direction.zone = cli::ZoneRule::FromY;
-  toWgs.direction.zoneNumberInY = true;
-  toWgs.direction.dmsAngles = true;
+  toWgs.direction.zone = {sheet::ZoneRule::FromY, std::nullopt, true};
+  toWgs.direction.anglesWritten = sheet::AngleForm::Dms;
   toWgs.direction.columns = {"5", "6", "4"};
 
   toPlane.threads = 1;

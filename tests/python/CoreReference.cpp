@@ -15,7 +15,7 @@
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
-#include "sheet/RowConversions.h"
+#include "sheet/PlaneHalves.h"
 
 using namespace geodesy;
 

@@ -17,6 +17,10 @@ using sheet::ReadAngle;
 
 namespace {
 
+sheet::NumberFormat Fixed(int precision, int decimals) {
+  return {sheet::NumberFormat::Kind::Fixed, precision, decimals};
+}
+
 // The window's join of its three fields.
 double Fields(const char* degrees, const char* minutes, const char* seconds) {
   return geodesy::JoinDms(geodesy::ParseNumber(degrees), geodesy::ParseNumber(minutes),
@@ -127,8 +131,8 @@ TEST(AngleText, WritesTheWindowsPartsWithOneSign) {
   const geodesy::GeodeticPoint sk = geodesy::WgsToSk42(
       {Fields("55", "08", "9.35208"), Fields("61", "41", "43.16342"), 193.944},
       *std::make_unique<geodesy::FixedElementSource>());
-  EXPECT_EQ(FormatDmsAngle(sk.B, 8, 5), "55°08'07.93169\"");
-  EXPECT_EQ(FormatDmsAngle(sk.L, 8, 5), "61°41'47.75237\"");
+  EXPECT_EQ(FormatDmsAngle(sk.B, Fixed(8, 5)), "55°08'07.93169\"");
+  EXPECT_EQ(FormatDmsAngle(sk.L, Fixed(8, 5)), "61°41'47.75237\"");
 
   const Written cases[] = {
       {-0.5, 8, 5, "-0°30'00.00000\""},
@@ -144,14 +148,14 @@ TEST(AngleText, WritesTheWindowsPartsWithOneSign) {
   };
   for (const Written& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(FormatDmsAngle(c.degrees, c.precision, c.decimals), c.expected);
+    EXPECT_EQ(FormatDmsAngle(c.degrees, Fixed(c.precision, c.decimals)), c.expected);
   }
 }
 
 TEST(AngleText, WrittenAnglesReadBackWithinTheirLastDigit) {
   // -33.9 shows that the split is not carried: it reads back as 53'60".
   for (const long double v : {55.1355365801L, -33.9L, 0.25L, -0.001L, 179.999L}) {
-    const std::string text = FormatDmsAngle(v, 8, 5);
+    const std::string text = FormatDmsAngle(v, Fixed(8, 5));
     SCOPED_TRACE(text);
     EXPECT_NEAR(ReadAngle(text, Axis::Latitude), v, 0.000005 / 3600);
   }

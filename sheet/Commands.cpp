@@ -1,0 +1,250 @@
+#include "sheet/Commands.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "geodesy/DatumChain.h"
+#include "geodesy/Faults.h"
+#include "sheet/AngleText.h"
+#include "sheet/PlaneHalves.h"
+#include "sheet/SheetColumn.h"
+#include "sheet/Zones.h"
+
+namespace sheet {
+
+namespace {
+
+using F = NumberFormats;
+
+constexpr std::array<std::string_view, 3> kGeodetic{"B", "L", "H"};
+constexpr std::array<std::string_view, 2> kLatLon{"B", "L"};
+constexpr std::array<std::string_view, 3> kPlaneAndHeight{"X", "Y", "H"};
+constexpr std::array<std::string_view, 2> kPlane{"X", "Y"};
+
+constexpr WrittenQuantity kX{"X", Quantity::PlaneX, &F::planeX};
+constexpr WrittenQuantity kY{"Y", Quantity::PlaneY, &F::planeY};
+constexpr WrittenQuantity kSk42LatitudeOfPlane{"B_SK42", Quantity::Angle, &F::planeLatitudeSeconds};
+constexpr WrittenQuantity kSk42LongitudeOfPlane{"L_SK42", Quantity::Angle, &F::planeLongitudeSeconds};
+
+constexpr std::array<WrittenQuantity, 5> kSk42PointAndPlane{{
+    {"B_SK42", Quantity::Angle, &F::datumSeconds},
+    {"L_SK42", Quantity::Angle, &F::datumSeconds},
+    {"H_SK42", Quantity::Height, &F::height},
+    kX,
+    kY,
+}};
+constexpr std::array<WrittenQuantity, 3> kWgsPoint{{
+    {"B_WGS84", Quantity::Angle, &F::datumSeconds},
+    {"L_WGS84", Quantity::Angle, &F::datumSeconds},
+    {"H_WGS84", Quantity::Height, &F::height},
+}};
+constexpr std::array<WrittenQuantity, 5> kSk42LatLonAndWgsPoint{
+    {kSk42LatitudeOfPlane, kSk42LongitudeOfPlane, kWgsPoint[0], kWgsPoint[1], kWgsPoint[2]}};
+constexpr std::array<WrittenQuantity, 2> kPlanePoint{{kX, kY}};
+constexpr std::array<WrittenQuantity, 2> kSk42LatLon{{kSk42LatitudeOfPlane, kSk42LongitudeOfPlane}};
+
+using enum PlaneHalf;
+
+const std::array<CommandDescription, 6> kCommands{{
+    {Command::WgsToSk42, "wgs-to-sk42", kGeodetic, Forward, DatumChain::WgsToSk42, true,
+     kSk42PointAndPlane},
+    {Command::PlaneToWgs, "plane-to-wgs", kPlaneAndHeight, Inverse, DatumChain::Sk42ToWgs, true,
+     kSk42LatLonAndWgsPoint},
+    {Command::Sk42ToWgs, "sk42-to-wgs", kGeodetic, None, DatumChain::Sk42ToWgs, true, kWgsPoint},
+    {Command::Sk42ToPlane, "sk42-to-plane", kLatLon, Forward, DatumChain::None, false, kPlanePoint},
+    {Command::PlaneToSk42, "plane-to-sk42", kPlane, Inverse, DatumChain::None, false, kSk42LatLon},
+    {Command::WgsToPlane, "wgs-to-plane", kGeodetic, Forward, DatumChain::WgsToSk42, false,
+     kPlanePoint},
+}};
+
+class ZoneNumberDoesNotFit : public geodesy::Error {
+ public:
+  explicit ZoneNumberDoesNotFit(const std::string& y)
+      : Error("Y " + y +
+              " is not from 0 to 999999.99, so the zone number cannot be written in front of it") {}
+};
+
+// One row through one command's steps.
+class RowRun {
+ public:
+  RowRun(const CommandDescription& command, const CommandChoices& choices, Row& row,
+         RowSettings& settings, std::size_t fieldCount)
+      : command_(command), choices_(choices), row_(row), settings_(settings), fieldCount_(fieldCount) {}
+
+  void Run() {
+    geodesy::GeodeticPoint point;
+    if (command_.plane == Inverse) {
+      const Sk42LatLon sk = InverseHalf();
+      Write(sk.B);
+      Write(sk.L);
+      if (command_.chain == DatumChain::None) return;
+      point = {sk.B, sk.L, ReadHeight()};
+    } else {
+      const double latitude = ReadAngle(0, Axis::Latitude);
+      const double longitude = ReadAngle(1, Axis::Longitude);
+      const double height = command_.chain == DatumChain::None ? 0 : ReadHeight();
+      point = {latitude, longitude, height};
+    }
+    if (command_.chain != DatumChain::None) {
+      // The inputs are all read: a flag a read left up is not the chain's fault.
+      geodesy::ClearFaults();
+      point = command_.chain == DatumChain::WgsToSk42 ? geodesy::WgsToSk42(point, settings_.Elements())
+                                                      : geodesy::Sk42ToWgs(point, settings_.Elements());
+      if (command_.writesDatumPoint) {
+        Write(point.B);
+        Write(point.L);
+        Write(point.H);
+      }
+    }
+    if (command_.plane == Forward) ForwardHalf(point.B, point.L);
+  }
+
+ private:
+  int Input(std::size_t i) const { return choices_.columns.inputs[i]; }
+
+  // Each input is stored as a double as soon as it is read.
+  double ReadAngle(std::size_t i, Axis axis) {
+    if (choices_.anglesRead == AngleForm::Dms) return row_.ReadAngle(Input(i), axis);
+    return geodesy::RoundToDouble(row_.ReadNumber(Input(i)));
+  }
+
+  double ReadHeight() { return geodesy::RoundToDouble(row_.ReadNumber(Input(2))); }
+
+  // The axial meridian and Y, then X.
+  Sk42LatLon InverseHalf() {
+    long double axialMeridian;
+    long double y;
+    if (choices_.zone.rule == ZoneRule::FromY) {
+      const ZonedY zoned = row_.ReadZonedY(Input(1));
+      axialMeridian = AxialMeridianOfZone(zoned.zone);
+      y = zoned.easting;
+    } else {
+      axialMeridian = settings_.AxialMeridian();
+      y = row_.ReadNumber(Input(1));
+    }
+    const long double x = row_.ReadNumber(Input(0));
+    return Sk42OfPlane({x, y}, axialMeridian);
+  }
+
+  // X and Y of the SK-42 point in its zone.
+  void ForwardHalf(double latitude, double longitude) {
+    long double axialMeridian;
+    if (choices_.zone.rule == ZoneRule::FromLongitude) {
+      const Zone zone = ZoneOfLongitude(longitude);
+      axialMeridian = zone.axialMeridian;
+      zone_ = zone.number;
+    } else {
+      axialMeridian = settings_.AxialMeridian();
+      zone_ = choices_.zone.fixedZone;
+    }
+    const geodesy::PlanePoint plane = PlaneOfSk42(latitude, longitude, axialMeridian);
+    Write(plane.X);
+    Write(plane.Y);
+  }
+
+  // The next output, in its form and format.
+  void Write(long double v) {
+    const WrittenQuantity& quantity = command_.outputs[next_];
+    const NumberFormat& format = kNumberFormats.*quantity.format;
+    std::string text;
+    switch (quantity.quantity) {
+      case Quantity::Angle:
+        text = choices_.anglesWritten == AngleForm::Dms
+                   ? FormatDmsAngle(v, format)
+                   : FormatNumber(v, kNumberFormats.decimalDegrees);
+        break;
+      case Quantity::Height:
+      case Quantity::PlaneX:
+        text = FormatNumber(v, format);
+        break;
+      case Quantity::PlaneY:
+        text = FormatNumber(v, format);
+        if (choices_.zone.numberInY) {
+          std::optional<std::string> zoned = WithZoneNumber(zone_.value(), text);
+          if (!zoned) throw ZoneNumberDoesNotFit(text);
+          text = std::move(*zoned);
+        }
+        break;
+    }
+    row_.WriteText(choices_.columns.OutputColumn(next_, fieldCount_), text);
+    ++next_;
+  }
+
+  const CommandDescription& command_;
+  const CommandChoices& choices_;
+  Row& row_;
+  RowSettings& settings_;
+  std::size_t fieldCount_;
+  std::size_t next_ = 0;
+  // The zone of the forward half's axial meridian, when it is a zone's.
+  std::optional<int> zone_;
+};
+
+}  // namespace
+
+std::span<const CommandDescription> AllCommands() { return kCommands; }
+
+const CommandDescription& Describe(Command command) {
+  for (const CommandDescription& c : kCommands)
+    if (c.command == command) return c;
+  throw std::logic_error("Describe: unknown command");
+}
+
+const CommandDescription* FindCommand(std::string_view name) {
+  for (const CommandDescription& c : kCommands)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+bool ReadsPlane(Command command) { return Describe(command).plane == Inverse; }
+
+bool WritesPlane(Command command) { return Describe(command).plane == Forward; }
+
+bool WritesAngles(Command command) {
+  const std::span<const WrittenQuantity> outputs = Describe(command).outputs;
+  return std::any_of(outputs.begin(), outputs.end(),
+                     [](const WrittenQuantity& q) { return q.quantity == Quantity::Angle; });
+}
+
+int ColumnLayout::OutputColumn(std::size_t i, std::size_t fieldCount) const {
+  if (outputs.empty()) return static_cast<int>(fieldCount + 1 + i);
+  return outputs[i];
+}
+
+std::pair<int, int> ColumnLayout::OutputColumns(Command command, std::size_t fieldCount) const {
+  if (!outputs.empty()) {
+    const auto [first, last] = std::minmax_element(outputs.begin(), outputs.end());
+    return {*first, *last};
+  }
+  const std::size_t count = Describe(command).outputs.size();
+  return {OutputColumn(0, fieldCount), OutputColumn(count - 1, fieldCount)};
+}
+
+const ColumnLayout* SheetLayout(Command command) {
+  // In the order of the commands' inputs and outputs.
+  static const ColumnLayout wgsToSk42{{WgsB, WgsL, WgsH}, {Sk42B, Sk42L, Sk42H, PlaneX, PlaneY}};
+  static const ColumnLayout planeToWgs{{PlaneX, PlaneY, Sk42H}, {Sk42B, Sk42L, WgsB, WgsL, WgsH}};
+  if (command == Command::WgsToSk42) return &wgsToSk42;
+  if (command == Command::PlaneToWgs) return &planeToWgs;
+  return nullptr;
+}
+
+const CommandChoices& SheetChoices(Command command) {
+  constexpr AngleForm decimal = AngleForm::DecimalDegrees;
+  static const CommandChoices wgsToSk42{*SheetLayout(Command::WgsToSk42), decimal, decimal, {}};
+  static const CommandChoices planeToWgs{*SheetLayout(Command::PlaneToWgs), decimal, decimal, {}};
+  if (command == Command::WgsToSk42) return wgsToSk42;
+  if (command == Command::PlaneToWgs) return planeToWgs;
+  throw std::logic_error("SheetChoices: the sheet has no such command");
+}
+
+void ConvertRow(Command command, const CommandChoices& choices, Row& row, RowSettings& settings,
+                std::size_t fieldCount) {
+  // A row enters the computation afresh: a flag left up before it is not its fault.
+  geodesy::ClearFaults();
+  RowRun(Describe(command), choices, row, settings, fieldCount).Run();
+}
+
+}  // namespace sheet

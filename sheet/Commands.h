@@ -1,0 +1,136 @@
+// The six conversions of a row, described once for every front end (the
+// window's batches, the office route, Python's sheet rows, the command line):
+// for each command the quantities it reads, its steps, and the quantities it
+// writes with their formats from kNumberFormats. What a front end chooses is
+// a parameter: the columns, how angles are read and written, the zone rule.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sheet/NumberFormats.h"
+#include "sheet/Row.h"
+
+namespace sheet {
+
+enum class Command { WgsToSk42, PlaneToWgs, Sk42ToWgs, Sk42ToPlane, PlaneToSk42, WgsToPlane };
+
+// The half of the plane series a command runs, if any. The inverse half comes
+// first: it reads X and Y and gives the SK-42 latitude and longitude. The
+// forward half comes last: it takes them and gives X and Y.
+enum class PlaneHalf { None, Inverse, Forward };
+
+// The datum chain a command runs, if any. It reads the height after the
+// latitude and longitude (after the inverse half's X and Y, when it follows one).
+enum class DatumChain { None, WgsToSk42, Sk42ToWgs };
+
+// What a written quantity is: how the run's choices write it.
+enum class Quantity {
+  Angle,   // decimal degrees, or degrees, minutes and seconds
+  Height,  // metres
+  PlaneX,
+  PlaneY,  // with the zone number in front when the run asks for it
+};
+
+struct WrittenQuantity {
+  // The name of its column in a header.
+  std::string_view name;
+  Quantity quantity;
+  // Its entry in kNumberFormats; for an angle, that of the seconds when it is
+  // written in degrees, minutes and seconds (decimal degrees are always
+  // kNumberFormats.decimalDegrees).
+  NumberFormat NumberFormats::*format;
+};
+
+struct CommandDescription {
+  Command command;
+  // As typed on the command line, e.g. "wgs-to-sk42".
+  std::string_view name;
+  // The quantities read, named as in a header, in the order of a run's input
+  // columns: B, L (and H) or X, Y (and H).
+  std::span<const std::string_view> inputs;
+  PlaneHalf plane;
+  DatumChain chain;
+  // Whether the chain's point is written, or only handed to the forward half.
+  bool writesDatumPoint;
+  // In the order they are written: the inverse half's latitude and longitude,
+  // the chain's latitude, longitude and height, the forward half's X and Y.
+  std::span<const WrittenQuantity> outputs;
+};
+
+// Every command, in the order of the enumeration.
+std::span<const CommandDescription> AllCommands();
+const CommandDescription& Describe(Command command);
+// Null for a name that is no command.
+const CommandDescription* FindCommand(std::string_view name);
+
+// Whether the command reads plane coordinates (and so no longitude to take a zone from).
+bool ReadsPlane(Command command);
+// Whether the command writes plane coordinates.
+bool WritesPlane(Command command);
+// Whether the command writes latitudes and longitudes.
+bool WritesAngles(Command command);
+
+// Where a run's quantities are in a row, counted from 1.
+struct ColumnLayout {
+  // One column per input, in the order of the command's inputs.
+  std::vector<int> inputs;
+  // One column per output, in the order of the command's outputs; empty when
+  // the outputs are appended after the row's own fields.
+  std::vector<int> outputs;
+
+  // The column of output i of a row that has fieldCount fields of its own.
+  int OutputColumn(std::size_t i, std::size_t fieldCount) const;
+  // The first and last column the command's outputs go to in such a row.
+  std::pair<int, int> OutputColumns(Command command, std::size_t fieldCount) const;
+};
+
+// The sheet's eight columns (SheetColumn) of its two commands, wgs-to-sk42 and
+// plane-to-wgs; null for the other commands.
+const ColumnLayout* SheetLayout(Command command);
+
+enum class AngleForm { DecimalDegrees, Dms };
+
+// How each row finds its axial meridian.
+enum class ZoneRule {
+  // The axial meridian of the row settings.
+  Fixed,
+  // The zone of the row's SK-42 longitude.
+  FromLongitude,
+  // The zone number written in front of the row's Y.
+  FromY,
+};
+
+struct ZoneChoice {
+  ZoneRule rule = ZoneRule::Fixed;
+  // The zone whose axial meridian the fixed one is, when it is a zone's.
+  std::optional<int> fixedZone;
+  // Y carries the zone number in front: written so, and read so with FromY.
+  bool numberInY = false;
+};
+
+struct CommandChoices {
+  ColumnLayout columns;
+  // Decimal degrees read as any number, or either form read as a text field
+  // holds it (Row::ReadAngle).
+  AngleForm anglesRead = AngleForm::DecimalDegrees;
+  AngleForm anglesWritten = AngleForm::DecimalDegrees;
+  ZoneChoice zone;
+};
+
+// The sheet's own commands: its columns, angles in decimal degrees, the
+// settings' axial meridian. For wgs-to-sk42 and plane-to-wgs only.
+const CommandChoices& SheetChoices(Command command);
+
+// Converts one row: reads the command's inputs in order, runs its steps and
+// writes its outputs in order. fieldCount is the number of the row's own
+// fields, after which appended outputs go. Throws the error of the first bad
+// input or arithmetic fault; what was written before it stays written.
+void ConvertRow(Command command, const CommandChoices& choices, Row& row, RowSettings& settings,
+                std::size_t fieldCount = 0);
+
+}  // namespace sheet
