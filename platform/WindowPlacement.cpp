@@ -155,7 +155,7 @@ std::optional<QRect> FrameBeside(const QRect& keepClear, QSize outer, QSize mini
       corner = {strip.left() == area.left() ? strip.right() + 1 - size.width() : strip.left(),
                 Clamp(keepClear.top(), strip.top(), strip.bottom() + 1 - size.height())};
     } else {  // above or below
-      corner = {Clamp(keepClear.center().x() - size.width() / 2, strip.left(),
+      corner = {Clamp(keepClear.left() + (keepClear.width() - size.width()) / 2, strip.left(),
                       strip.right() + 1 - size.width()),
                 strip.top() == area.top() ? strip.bottom() + 1 - size.height() : strip.top()};
     }

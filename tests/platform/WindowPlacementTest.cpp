@@ -1,6 +1,7 @@
 // Windows placed by their frames under a real window manager: the main form
 // shown by the shell and a dialog of a given outer size both end up with
-// their frames centred on the screen, once the manager has framed them.
+// their frames centred on the screen, once the manager has framed them; and
+// where a frame goes beside another window's.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -8,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <optional>
+#include <vector>
 
 #include "platform/ApplicationShell.h"
 #include "platform/WindowPlacement.h"
@@ -85,6 +89,40 @@ TEST(WindowPlacement, ADialogGetsItsOuterSizeAndIsCentredEachTimeItIsShown) {
                                              << client.height() << " margins " << margins.left() << " "
                                              << margins.top() << " " << margins.right() << " " << margins.bottom();
     EXPECT_TRUE(FrameCentred(frame, *dialog.screen())) << "frame at " << frame.left() << "," << frame.top();
+  }
+}
+
+// Where a window of 600x400 (at least 300x200) goes beside a window in the
+// middle of a 1280x1024 screen, or of a smaller one.
+TEST(WindowPlacement, AFrameBesideAnotherGoesWhereThereIsMostRoom) {
+  struct Case {
+    const char* what;
+    QRect keepClear;
+    QRect area;
+    int cascade;
+    std::optional<QRect> frame;
+  };
+  const QSize outer(600, 400), minimum(300, 200);
+  const QRect screen(0, 0, 1280, 1024);
+  const std::vector<Case> cases = {
+      {"the whole size left of it, level with it", {700, 300, 240, 380}, screen, 0,
+       QRect(100, 300, 600, 400)},
+      {"above it, centred on it, where the sides are narrow", {340, 600, 600, 380}, screen, 0,
+       QRect(340, 200, 600, 400)},
+      {"shrunk to the widest strip", {340, 250, 600, 600}, screen, 0, QRect(340, 0, 600, 250)},
+      {"kept inside the screen", {900, 50, 240, 380}, screen, 0, QRect(300, 50, 600, 400)},
+      {"a further window a step on", {700, 300, 240, 380}, screen, 1, QRect(132, 332, 568, 400)},
+      {"no room", {200, 150, 880, 724}, screen, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<QRect> frame = platform::FrameBeside(c.keepClear, outer, minimum, c.area, c.cascade);
+    ASSERT_EQ(frame.has_value(), c.frame.has_value());
+    if (!frame) continue;
+    EXPECT_EQ(*frame, *c.frame) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+                                << frame->height();
+    EXPECT_FALSE(frame->intersects(c.keepClear));
+    EXPECT_TRUE(c.area.contains(*frame));
   }
 }
 
