@@ -3,7 +3,8 @@
 // texts it wrote. Run once on code whose texts were checked; the table is then
 // the reference, and this program is kept to show how it was made.
 //
-//   build/tests/golden/generate_golden_texts > tests/golden/golden-texts.tsv
+//   build/tests/golden/generate_golden_texts --commit "$(git rev-parse --short HEAD)" > tests/golden/golden-texts.tsv
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr std::uint64_t kSeed = 20261224;
+constexpr std::uint64_t kPathsSeed = 20261225;
 
 // Draws from the engine's standard sequence with its own mappings, so that the
 // same seed gives the same table under any standard library.
@@ -200,8 +202,9 @@ void Spoil(Draw& draw, const Command& command, golden::NamedTexts& texts) {
   const int spoiled = draw.Int(1, 3);
   for (int i = 0; i < spoiled; ++i) {
     const std::string& field = draw.Pick(fields);
-    // A latitude beyond the extended range in "В прямоуг" is left out: which
-    // fault it reports is being corrected.
+    // A latitude beyond the extended range in "В прямоуг" has cases of its own
+    // (AddEdgeCases); it is left out here so that these draws stay those the
+    // table's first cases were made with.
     const bool huge = draw.Chance(0.3) && !(command.handler == "Button3Click" && IsLatitudeField(field));
     Replace(texts, field, huge ? draw.Pick(kHugeNumbers) : draw.Pick(kBadTexts));
   }
@@ -406,16 +409,201 @@ void AddNumberCases(Draw& draw, golden::GoldenRunner& runner, std::vector<golden
   }
 }
 
-void WriteHeader(std::size_t caseCount) {
+// ---- Edges the random cases rarely reach: the poles, a height that makes a
+// divisor zero, a latitude beyond the extended range in "В прямоуг".
+
+void AddEdgeCases(golden::GoldenRunner& runner, std::vector<golden::GoldenCase>& cases) {
+  const auto add = [&](const std::string& kind, const std::string& operation, const golden::NamedTexts& inputs) {
+    cases.push_back({kind, operation, inputs, runner.Run(kind, operation, inputs)});
+  };
+  // The worked example's fields, each command's own.
+  const golden::NamedTexts wgs{{"Edit1", "55"}, {"Edit2", "08"}, {"Edit3", "9.35208"}, {"Edit4", "61"},
+                               {"Edit5", "41"}, {"Edit6", "43.16342"}, {"Edit7", "193.944"}};
+  const golden::NamedTexts sk42{{"Edit8", "55"}, {"Edit9", "8"}, {"Edit10", "7.93169"}, {"Edit11", "61"},
+                                {"Edit12", "41"}, {"Edit13", "47.75237"}, {"Edit14", "215.9003"}};
+  const golden::NamedTexts toPlane{{"Edit8", "55"}, {"Edit9", "8"}, {"Edit10", "7.9763"}, {"Edit11", "61"},
+                                   {"Edit12", "41"}, {"Edit13", "47.7619"}, {"Edit17", "63"}};
+  const auto with = [](golden::NamedTexts texts, const golden::NamedTexts& changes) {
+    for (const auto& [name, text] : changes) Replace(texts, name, text);
+    return texts;
+  };
+  for (const char* pole : {"90", "-90"}) {
+    add("window", "Button1Click", with(wgs, {{"Edit1", pole}, {"Edit2", "0"}, {"Edit3", "0"}}));
+    add("window", "Button2Click", with(sk42, {{"Edit8", pole}, {"Edit9", "0"}, {"Edit10", "0"}}));
+    add("window", "Button3Click", with(toPlane, {{"Edit8", pole}, {"Edit9", "0"}, {"Edit10", "0"}}));
+    add("window", "Button5Click", with(wgs, {{"Edit1", pole}, {"Edit2", "0"}, {"Edit3", "0"}}));
+    add("row", "WgsToSk42Row", {{"axial", "63"}, {"1", pole}, {"2", "61.7"}, {"3", "150"}});
+  }
+  // On the equator at minus the mean radius of a stage's two ellipsoids: its
+  // longitude change divides by zero.
+  add("window", "Button1Click",
+      with(wgs, {{"Edit1", "0"}, {"Edit2", "0"}, {"Edit3", "0"}, {"Edit7", "-6378136.5"}}));
+  add("window", "Button2Click",
+      with(sk42, {{"Edit8", "0"}, {"Edit9", "0"}, {"Edit10", "0"}, {"Edit14", "-6378190.5"}}));
+  add("row", "WgsToSk42Row", {{"axial", "63"}, {"1", "0"}, {"2", "61.7"}, {"3", "-6378136.5"}});
+  add("row", "PlaneToWgsRow", {{"axial", "63"}, {"6", "-6378190.5"}, {"7", "0"}, {"8", "500000"}});
+  for (const char* field : {"Edit8", "Edit9", "Edit10"})
+    for (const std::string& huge : kHugeNumbers) add("window", "Button3Click", with(toPlane, {{field, huge}}));
+}
+
+// ---- The command line: lines of a file through every command, in the forms
+// of angles, zones and columns its options choose.
+
+// An angle as a file may hold it: decimal degrees, degrees, minutes and
+// seconds in one of the spellings read, with a sign or a hemisphere letter.
+std::string AngleField(Draw& draw, double degrees, bool latitude) {
+  const double magnitude = std::fabs(degrees);
+  const double d = std::floor(magnitude);
+  const double m = std::floor((magnitude - d) * 60);
+  const double s = ((magnitude - d) * 60 - m) * 60;
+  const std::string minutes = (m < 10 ? "0" : "") + Fixed(m, 0);
+  std::string text;
+  switch (draw.Int(0, 5)) {
+    case 0: return Shortest(degrees, draw.Int(4, 17));
+    case 1: return Fixed(degrees, draw.Int(1, 12));
+    case 2: text = Fixed(d, 0) + "°" + minutes + "'" + (s < 10 ? "0" : "") + Fixed(s, 5) + "\""; break;
+    case 3: text = Fixed(d, 0) + " " + minutes + " " + Fixed(s, 4); break;
+    case 4: text = Fixed(d, 0) + ":" + Fixed(m, 0) + ":" + Fixed(s, 3); break;
+    default: text = Fixed(d, 0) + "°" + Fixed(m + s / 60, 6) + "'"; break;
+  }
+  if (draw.Chance(0.5)) return (degrees < 0 ? "-" : "") + text;
+  const char* letters[2][4] = {{"N", "S", "С", "Ю"}, {"E", "W", "В", "З"}};
+  const std::string letter = letters[latitude ? 0 : 1][(degrees < 0 ? 1 : 0) + 2 * draw.Int(0, 1)];
+  return draw.Chance(0.5) ? letter + " " + text : text + letter;
+}
+
+std::string Joined(const std::vector<std::string>& fields, char delimiter) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i > 0 ? std::string(1, delimiter) : "") + fields[i];
+  return line;
+}
+
+enum class CliInput { Geodetic, SheetPlane, Plane, ZonedPlane };
+
+std::vector<std::string> CliFields(Draw& draw, CliInput input) {
+  if (input == CliInput::Geodetic) {
+    const double latitude = draw.Chance(0.02) ? (draw.Chance(0.5) ? 90.0 : -90.0) : draw.Uniform(-89.9, 89.9);
+    const double longitude = draw.Chance(0.9) ? draw.Uniform(-180, 360) : draw.Uniform(-1e5, 1e5);
+    return {AngleField(draw, latitude, true), AngleField(draw, longitude, false), HeightText(draw)};
+  }
+  const double x = draw.Chance(0.7) ? draw.Uniform(3.5e6, 8.9e6) : draw.Uniform(-9.9e6, 9.9e6);
+  const double y = 500000 + (draw.Chance(0.7) ? draw.Uniform(-3.5e5, 3.5e5) : draw.Uniform(-5e5, 4.9e5));
+  const std::string h = HeightText(draw);
+  if (input == CliInput::SheetPlane) return {"", "", "", "", "", h, Fixed(x, draw.Int(0, 3)), Fixed(y, draw.Int(0, 3))};
+  if (input == CliInput::Plane) return {Fixed(x, draw.Int(0, 3)), Fixed(y, draw.Int(0, 3)), h};
+  // Y with the zone number in front of its six whole digits.
+  std::string easting = Fixed(y, draw.Int(0, 2));
+  while (easting.find('.') < 6 || (easting.find('.') == std::string::npos && easting.size() < 6))
+    easting.insert(0, "0");
+  return {Fixed(x, draw.Int(0, 3)), std::to_string(draw.Int(1, 60)) + easting, h};
+}
+
+void AddCliCases(Draw& draw, golden::GoldenRunner& runner, std::vector<golden::GoldenCase>& cases) {
+  struct Run {
+    std::string arguments;
+    CliInput input;
+  };
+  const std::vector<Run> runs{
+      {"wgs-to-sk42 --zone 11 --keep-going", CliInput::Geodetic},
+      {"wgs-to-sk42 --zone auto --zone-prefix --angles dms --columns 1,2,3 --keep-going", CliInput::Geodetic},
+      {"sk42-to-wgs --keep-going", CliInput::Geodetic},
+      {"sk42-to-wgs --angles dms --keep-going", CliInput::Geodetic},
+      {"sk42-to-wgs --russian-csv --angles dms --keep-going", CliInput::Geodetic},
+      {"sk42-to-plane --zone auto --keep-going", CliInput::Geodetic},
+      {"sk42-to-plane --zone auto --zone-prefix --keep-going", CliInput::Geodetic},
+      {"sk42-to-plane --axial-meridian 57.5 --keep-going", CliInput::Geodetic},
+      {"wgs-to-plane --zone 11 --keep-going", CliInput::Geodetic},
+      {"wgs-to-plane --zone auto --zone-prefix", CliInput::Geodetic},
+      {"plane-to-wgs --zone 11 --keep-going", CliInput::SheetPlane},
+      {"plane-to-wgs --zone 11 --columns 7,8,6 --angles dms --keep-going", CliInput::SheetPlane},
+      {"plane-to-wgs --zone-prefix --columns 1,2,3 --angles dms --keep-going", CliInput::ZonedPlane},
+      {"plane-to-sk42 --zone 11 --keep-going", CliInput::Plane},
+      {"plane-to-sk42 --axial-meridian -177 --angles dms --keep-going", CliInput::Plane},
+      {"plane-to-sk42 --zone-prefix --angles dms --keep-going", CliInput::ZonedPlane},
+      {"plane-to-sk42 --zone-prefix", CliInput::ZonedPlane},
+  };
+  constexpr int kLinesPerRun = 110;
+  const auto add = [&](const std::string& arguments, const std::string& line) {
+    const golden::NamedTexts inputs{{"line", line}};
+    cases.push_back({"cli", arguments, inputs, runner.Run("cli", arguments, inputs)});
+  };
+  for (const Run& run : runs) {
+    const bool russian = run.arguments.find("--russian-csv") != std::string::npos;
+    for (int i = 0; i < kLinesPerRun; ++i) {
+      std::vector<std::string> fields = CliFields(draw, run.input);
+      if (draw.Chance(0.1)) {
+        const std::size_t spoiled = run.input == CliInput::SheetPlane ? draw.Int(5, 7) : draw.Int(0, 2);
+        fields[spoiled] = draw.Chance(0.3) ? draw.Pick(kHugeNumbers) : draw.Pick(kBadTexts);
+      }
+      std::string line = Joined(fields, russian ? ';' : ',');
+      if (russian) std::replace(line.begin(), line.end(), '.', ',');
+      add(run.arguments, line);
+    }
+  }
+  // The poles, and on the equator at minus a stage's mean radius, where the
+  // longitude change divides by zero.
+  for (const char* line : {"90,61.7,150", "-90,61.7,150", "90°00'00\",0,0", "S 90,W 0,0", "0,61.7,-6378136.5",
+                           "0,61.7,-6378190.5"})
+    for (const char* arguments : {"wgs-to-sk42 --zone auto --zone-prefix --angles dms --columns 1,2,3",
+                                  "sk42-to-wgs --angles dms", "sk42-to-plane --zone 11", "wgs-to-plane --zone 11"})
+      add(arguments, line);
+  add("plane-to-wgs --zone 11", ",,,,,-6378190.5,0,500000");
+  add("plane-to-sk42 --zone 11 --angles dms", "1e7,500000");
+}
+
+// ---- Python's array functions: doubles in and out, exactly.
+
+std::string DoubleText(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a", v);
+  return text;
+}
+
+void AddArrayCases(Draw& draw, golden::GoldenRunner& runner, std::vector<golden::GoldenCase>& cases) {
+  const auto add = [&](const std::string& function, const golden::NamedTexts& inputs) {
+    cases.push_back({"array", function, inputs, runner.Run("array", function, inputs)});
+  };
+  const auto geodetic = [&](const std::string& function, double b, double l, double h) {
+    add(function, {{"b", DoubleText(b)}, {"l", DoubleText(l)}, {"h", DoubleText(h)}});
+  };
+  const auto plane = [&](const std::string& function, const char* first, const char* second, double u, double v,
+                         double axial) {
+    add(function, {{first, DoubleText(u)}, {second, DoubleText(v)}, {"axial", DoubleText(axial)}});
+  };
+  constexpr int kPointsPerFunction = 150;
+  for (const char* function : {"wgs84_to_sk42", "sk42_to_wgs84"}) {
+    for (int i = 0; i < kPointsPerFunction; ++i)
+      geodetic(function, draw.Uniform(-90, 90), draw.Uniform(-180, 360), draw.Uniform(-500, 9000));
+    for (const double b : {90.0, -90.0, 0.0, -0.0, 1e308, 4e9}) geodetic(function, b, 61.7, 150);
+    for (const double h : {-6378136.5, -6378190.5, 1e308, -1e308}) geodetic(function, 0, 61.7, h);
+  }
+  for (int i = 0; i < kPointsPerFunction; ++i) {
+    const double longitude = draw.Uniform(-180, 180);
+    const double axial = std::floor(longitude / 6) * 6 + 3 + (draw.Chance(0.2) ? draw.Uniform(-20, 20) : 0);
+    plane("sk42_to_plane", "b", "l", draw.Uniform(-90, 90), longitude, axial);
+    const double x = draw.Chance(0.7) ? draw.Uniform(3.5e6, 8.9e6) : draw.Uniform(-9.9e6, 9.9e6);
+    const double y = 500000 + draw.Uniform(-5e5, 5e5);
+    plane("plane_to_sk42", "x", "y", x, y, axial);
+  }
+  for (const double b : {90.0, -90.0, 1e308}) plane("sk42_to_plane", "b", "l", b, 61.7, 63);
+  plane("sk42_to_plane", "b", "l", 55, 1e30, 63);
+  plane("sk42_to_plane", "b", "l", 55, 61.7, 1e308);
+  for (const double x : {1e7, -1e7, 1e308}) plane("plane_to_sk42", "x", "y", x, 500000, 63);
+  plane("plane_to_sk42", "x", "y", 6113203.45, 1e308, 63);
+}
+
+void WriteHeader(const std::string& command, const std::string& commit, std::size_t caseCount) {
   std::cout << "# Golden texts: inputs and the exact texts the program writes for them.\n"
-               "# Generated by tests/golden/GenerateGoldenTexts.cpp, seed "
-            << kSeed
+               "# Generated by tests/golden/GenerateGoldenTexts.cpp, seeds "
+            << kSeed << " and " << kPathsSeed
             << ", with\n"
-               "#   QT_QPA_PLATFORM=offscreen build/tests/golden/generate_golden_texts"
-               " > tests/golden/golden-texts.tsv\n"
-               "# from the code of commit b155212, whose texts had been checked\n"
-               "# independently. Do not regenerate to make a test pass: a difference is a\n"
-               "# changed digit.\n"
+               "#   "
+            << command
+            << "\n"
+               "# on the code of commit "
+            << commit
+            << ". Do not regenerate to make a test pass: a\n"
+               "# difference is a changed digit.\n"
                "#\n"
                "# Line: kind, operation, inputs as name=text, \"=>\", outputs as name=text,\n"
                "# tab-separated; in texts \\\\ \\t \\n are backslash, tab, line break, and \\s is\n"
@@ -428,6 +616,10 @@ void WriteHeader(std::size_t caseCount) {
                "#   written, in order, and the error.\n"
                "# number: FormatGeneral, FormatFixed and ParseNumber; values are exact\n"
                "#   hexadecimal extended values.\n"
+               "# cli: perevod-cli's arguments and one line of a file; outputs are the line\n"
+               "#   it writes and its message, or the usage error.\n"
+               "# array: a function of Python's perevod over one element with the standard's\n"
+               "#   elements; values are exact hexadecimal doubles.\n"
                "# "
             << caseCount << " cases.\n";
 }
@@ -435,6 +627,20 @@ void WriteHeader(std::size_t caseCount) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string commit;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--commit") commit = argv[i + 1];
+  if (commit.empty()) {
+    std::cerr << "usage: " << argv[0] << " --commit COMMIT > tests/golden/golden-texts.tsv\n"
+              << "  COMMIT is that of the code it runs, for the table's header\n";
+    return 2;
+  }
+  std::string command = argv[0];
+  for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+#if !PEREVOD_GOLDEN_ARRAYS
+  std::cerr << argv[0] << ": built without the Python part, so without the array cases\n";
+  return 2;
+#endif
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   Draw draw(kSeed);
@@ -443,7 +649,13 @@ int main(int argc, char** argv) {
   AddWindowCases(draw, runner, cases);
   AddRowCases(draw, runner, cases);
   AddNumberCases(draw, runner, cases);
-  WriteHeader(cases.size());
+  // The paths added later draw from a sequence of their own, so that the cases
+  // above stay as they were.
+  Draw paths(kPathsSeed);
+  AddEdgeCases(runner, cases);
+  AddCliCases(paths, runner, cases);
+  AddArrayCases(paths, runner, cases);
+  WriteHeader(command, commit, cases.size());
   for (const golden::GoldenCase& c : cases) std::cout << golden::FormatCaseLine(c) << '\n';
   return std::cout ? 0 : 1;
 }

@@ -3,21 +3,32 @@
 #include <algorithm>
 #include <array>
 #include <cfenv>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "cli/Directions.h"
+#include "cli/LineConverter.h"
+#include "cli/Options.h"
 #include "geodesy/DatumChain.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "platform/ErrorBox.h"
+#include "sheet/DelimitedText.h"
 #include "sheet/PointConversions.h"
 #include "sheet/Row.h"
 #include "sheet/RowConversions.h"
 #include "sheet/SheetColumn.h"
 #include "tests/support/InMemoryRow.h"
 #include "tests/ui/Windows.h"
+#if PEREVOD_GOLDEN_ARRAYS
+#include "python/ArrayConversions.h"
+#endif
 
 namespace golden {
 
@@ -152,6 +163,96 @@ NamedTexts RunFormat(const std::string& operation, const NamedTexts& inputs) {
   throw std::invalid_argument("unknown number text operation " + operation);
 }
 
+// ---- The command line: one input line through the conversion the arguments
+// choose, as perevod-cli converts the first line of a file.
+
+NamedTexts RunCli(const std::string& arguments, const NamedTexts& inputs) {
+  std::vector<std::string> words{"perevod-cli"};
+  for (std::size_t start = 0; start < arguments.size();) {
+    const std::size_t end = std::min(arguments.find(' ', start), arguments.size());
+    words.push_back(arguments.substr(start, end - start));
+    start = end + 1;
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  cli::BatchOptions options;
+  try {
+    options = cli::ParseCommandLine(static_cast<int>(argv.size()), argv.data()).options.batch;
+  } catch (const cli::UsageError& e) {
+    return {{"usage", e.what()}};
+  }
+  const std::string& line = Input(inputs, "line");
+  const cli::LineFormat format{options.delimiter.value_or(sheet::GuessDelimiter(line)),
+                               options.decimalComma, options.header ? 0u : 1u};
+  std::vector<std::string_view> fields;
+  sheet::SplitFields(line, format.delimiter, fields);
+  sheet::ColumnLayout layout;
+  try {
+    layout = cli::ResolveLayout(options.conversion, options.direction, nullptr, fields.size());
+  } catch (const cli::LayoutError& e) {
+    return {{"message", e.what()}};
+  }
+  cli::LineConverter converter(options.conversion, cli::ChoicesOf(options.direction, std::move(layout)),
+                               options.settings, format, options.keepGoing);
+  std::string output;
+  std::string messages;
+  converter.Convert(line, 1, output, messages);
+  NamedTexts outputs;
+  if (!output.empty()) outputs.emplace_back("line", output.substr(0, output.size() - 1));
+  if (!messages.empty()) outputs.emplace_back("message", messages.substr(0, messages.size() - 1));
+  return outputs;
+}
+
+#if PEREVOD_GOLDEN_ARRAYS
+// ---- Python's array functions on one element: doubles in and out as exact
+// hexadecimal text ("%a"), with the standard's element sets.
+
+double ReadDouble(const NamedTexts& inputs, const std::string& name) {
+  const std::string& text = Input(inputs, name);
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0') throw std::invalid_argument("not an exact double: " + text);
+  return v;
+}
+
+std::string DoubleText(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a", v);
+  return text;
+}
+
+NamedTexts RunArray(const std::string& function, const NamedTexts& inputs) {
+  const bool geodetic = function == "wgs84_to_sk42" || function == "sk42_to_wgs84";
+  const bool toPlane = function == "sk42_to_plane";
+  if (!geodetic && !toPlane && function != "plane_to_sk42")
+    throw std::invalid_argument("unknown array function " + function);
+  using Names = std::vector<std::string>;
+  const Names reads = geodetic ? Names{"b", "l", "h"} : toPlane ? Names{"b", "l"} : Names{"x", "y"};
+  const Names writes = geodetic ? reads : toPlane ? Names{"x", "y"} : Names{"b", "l"};
+  double in[3] = {};
+  for (std::size_t i = 0; i < reads.size(); ++i) in[i] = ReadDouble(inputs, reads[i]);
+  const auto column = [&](int i) { return pyperevod::Column{&in[i], true}; };
+  double results[3];
+  const pyperevod::Outputs out{1, &results[0], &results[1], geodetic ? &results[2] : nullptr, nullptr};
+  const pyperevod::ElementSets sets{geodesy::PzToWgsFromTexts(geodesy::DefaultPzToWgsTexts),
+                                    geodesy::Sk42ToPzFromTexts(geodesy::DefaultSk42ToPzTexts)};
+  std::optional<pyperevod::ElementFault> fault;
+  if (function == "wgs84_to_sk42") {
+    fault = pyperevod::WgsToSk42(column(0), column(1), column(2), sets, out, 1);
+  } else if (function == "sk42_to_wgs84") {
+    fault = pyperevod::Sk42ToWgs(column(0), column(1), column(2), sets, out, 1);
+  } else {
+    const long double axialMeridian = ReadDouble(inputs, "axial");
+    fault = toPlane ? pyperevod::Sk42ToPlane(column(0), column(1), axialMeridian, out, 1)
+                    : pyperevod::PlaneToSk42(column(0), column(1), axialMeridian, out, 1);
+  }
+  if (fault) return {{"error", fault->message}};
+  NamedTexts outputs;
+  for (std::size_t i = 0; i < writes.size(); ++i) outputs.emplace_back(writes[i], DoubleText(results[i]));
+  return outputs;
+}
+#endif
+
 }  // namespace
 
 GoldenRunner::GoldenRunner() = default;
@@ -162,6 +263,10 @@ NamedTexts GoldenRunner::Run(const std::string& kind, const std::string& operati
   if (kind == "window") return RunWindow(operation, inputs);
   if (kind == "row") return RunRow(operation, inputs);
   if (kind == "number") return RunFormat(operation, inputs);
+  if (kind == "cli") return RunCli(operation, inputs);
+#if PEREVOD_GOLDEN_ARRAYS
+  if (kind == "array") return RunArray(operation, inputs);
+#endif
   throw std::invalid_argument("unknown kind " + kind);
 }
 

@@ -42,6 +42,10 @@ void ExpectGoldenTexts(const std::string& kind, Through through = Through::Progr
 TEST(GoldenTexts, NumberText) { ExpectGoldenTexts("number"); }
 TEST(GoldenTexts, RowConversions) { ExpectGoldenTexts("row"); }
 TEST(GoldenTexts, WindowCommands) { ExpectGoldenTexts("window"); }
+TEST(GoldenTexts, CommandLine) { ExpectGoldenTexts("cli"); }
+#if PEREVOD_GOLDEN_ARRAYS
+TEST(GoldenTexts, PythonArrays) { ExpectGoldenTexts("array"); }
+#endif
 // The windows only read fields, call and write fields: the point conversions
 // alone give the same texts.
 TEST(GoldenTexts, WindowCommandsThroughThePointConversionsAlone) {
