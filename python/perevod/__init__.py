@@ -39,8 +39,10 @@ the cores this process may use by default).
 """
 
 import numbers
+from typing import Optional, Sequence, Tuple, Union
 
 import numpy as np
+import numpy.typing as npt
 
 from . import _core
 from ._arrays import (axial_meridian_of, broadcast, cells, element_sets, errors_mode,
@@ -54,6 +56,17 @@ __all__ = [
     "Error", "NotANumber", "FloatingPointOverflow", "InvalidFloatingPointOperation",
     "FloatingPointDivisionByZero",
 ]
+
+# The types of the arguments and results, for annotations; the stubs use them.
+Numbers = npt.ArrayLike  # real numbers: float64, float32, integers; any shape
+Result = Union[npt.NDArray[np.float64], np.float64]
+Mask = Union[npt.NDArray[np.bool_], np.bool_]
+Element = Union[float, str]
+PzToWgs = Optional[Sequence[Element]]  # dX, dY, dZ, wz, m
+Sk42ToPz = Optional[Sequence[Element]]  # dX, dY, dZ, wx, wy, wz, m
+Meridian = Union[float, str]
+Cells = Union[str, Sequence[str], npt.ArrayLike]
+Row = Tuple[str, str, str, str, str]
 
 #: The standard's PZ-90 -> WGS-84 elements as texts: dX, dY, dZ, wz, m.
 DEFAULT_PZ_TO_WGS = _core.DEFAULT_PZ_TO_WGS

@@ -17,8 +17,9 @@ def threads_of(threads):
     """The thread count to use: all the cores this process may run on by default."""
     if threads is None:
         return len(os.sched_getaffinity(0))
-    if isinstance(threads, bool) or not isinstance(threads, numbers.Integral) \
-            or not 1 <= threads <= _MAX_THREADS:
+    if isinstance(threads, bool) or not isinstance(threads, numbers.Integral):
+        raise TypeError(f"threads must be an int or None, not {threads!r}")
+    if not 1 <= threads <= _MAX_THREADS:
         raise ValueError(f"threads must be a whole number from 1 to {_MAX_THREADS}, "
                          f"not {threads!r}")
     return int(threads)
@@ -74,6 +75,11 @@ def axial_meridian_of(value):
     """An axial meridian as the core takes it: a text read like the command
     line's --axial-meridian, or a number."""
     if isinstance(value, str):
+        # Read here for the error's attributes; the core reads the text itself.
+        try:
+            _core.parse_number_extended(value)
+        except _core.Error as e:
+            raise text_error(e, value, "axial_meridian", named=False) from None
         return value
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError(f"axial_meridian must be a number or a text, not {value!r}")
@@ -82,12 +88,25 @@ def axial_meridian_of(value):
     return float(value)
 
 
+def text_error(fault, text, argument, named=True):
+    """The core's error for a text given as an argument, with the attributes
+    of its class; the message starts with the argument's name when named."""
+    message = str(fault)
+    error = type(fault)(f"{argument}: {message}" if named else message)
+    error.index = None
+    error.core_message = message
+    if isinstance(fault, _core.NotANumber):
+        error.text = text
+        error.argument = argument
+    return error
+
+
 def _element(set_name, i, value):
     if isinstance(value, str):
         try:
             return _core.parse_number(value)
-        except _core.NotANumber as e:
-            raise _core.NotANumber(f"{set_name}[{i}]: {e}") from None
+        except _core.Error as e:
+            raise text_error(e, value, f"{set_name}[{i}]") from None
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError(f"{set_name}[{i}] must be a number or a text, not {value!r}")
     return float(value)

@@ -5,14 +5,21 @@ from typing import Dict, Optional, Sequence, Tuple, Union
 import numpy as np
 import numpy.typing as npt
 
-Doubles = npt.NDArray[np.float64]
-Mask = Optional[npt.NDArray[np.bool_]]
-Elements = Tuple[float, float, float, float, float, float, float]
-Fault = Optional[Tuple[int, str, str, str, str]]
-Cells = Union[Sequence[str], Doubles]
+_Doubles = npt.NDArray[np.float64]
+_Mask = Optional[npt.NDArray[np.bool_]]
+_Elements = Tuple[float, float, float, float, float, float, float]
+_Fault = Optional[Tuple[int, str, str, str, str]]
+_Cells = Union[Sequence[str], _Doubles]
 
-class Error(ValueError): ...
-class NotANumber(Error): ...
+# The attributes are set by the package perevod, for each error it raises.
+class Error(ValueError):
+    index: Union[None, int, Tuple[int, ...]]
+    core_message: Optional[str]
+
+class NotANumber(Error):
+    text: Optional[str]
+    argument: Optional[str]
+
 class FloatingPointOverflow(Error): ...
 class InvalidFloatingPointOperation(Error): ...
 class FloatingPointDivisionByZero(Error): ...
@@ -22,24 +29,24 @@ DEFAULT_SK42_TO_PZ: Tuple[str, str, str, str, str, str, str]
 # command -> (columns read, columns added, whether plane coordinates are read or written)
 COMMANDS: Dict[str, Tuple[Tuple[str, ...], Tuple[str, ...], bool]]
 
-def wgs84_to_sk42(b: Doubles, l: Doubles, h: Doubles, out_b: Doubles, out_l: Doubles,
-                  out_h: Doubles, mask: Mask, pz_to_wgs: Elements, sk42_to_pz: Elements,
-                  threads: int) -> Fault: ...
-def sk42_to_wgs84(b: Doubles, l: Doubles, h: Doubles, out_b: Doubles, out_l: Doubles,
-                  out_h: Doubles, mask: Mask, pz_to_wgs: Elements, sk42_to_pz: Elements,
-                  threads: int) -> Fault: ...
-def sk42_to_plane(b: Doubles, l: Doubles, axial_meridian: Union[float, str], out_x: Doubles,
-                  out_y: Doubles, mask: Mask, threads: int) -> Fault: ...
-def plane_to_sk42(x: Doubles, y: Doubles, axial_meridian: Union[float, str], out_b: Doubles,
-                  out_l: Doubles, mask: Mask, threads: int) -> Fault: ...
-def sheet_rows_wgs_to_sk42(b: Cells, l: Cells, h: Cells, n: int,
-                           axial_meridian: Union[float, str], pz_to_wgs: Elements,
-                           sk42_to_pz: Elements, keep_going: bool, threads: int
-                           ) -> Tuple[list, Optional[list], Fault]: ...
-def sheet_rows_plane_to_wgs(x: Cells, y: Cells, h: Cells, n: int,
-                            axial_meridian: Union[float, str], pz_to_wgs: Elements,
-                            sk42_to_pz: Elements, keep_going: bool, threads: int
-                            ) -> Tuple[list, Optional[list], Fault]: ...
+def wgs84_to_sk42(b: _Doubles, l: _Doubles, h: _Doubles, out_b: _Doubles, out_l: _Doubles,
+                  out_h: _Doubles, mask: _Mask, pz_to_wgs: _Elements, sk42_to_pz: _Elements,
+                  threads: int) -> _Fault: ...
+def sk42_to_wgs84(b: _Doubles, l: _Doubles, h: _Doubles, out_b: _Doubles, out_l: _Doubles,
+                  out_h: _Doubles, mask: _Mask, pz_to_wgs: _Elements, sk42_to_pz: _Elements,
+                  threads: int) -> _Fault: ...
+def sk42_to_plane(b: _Doubles, l: _Doubles, axial_meridian: Union[float, str], out_x: _Doubles,
+                  out_y: _Doubles, mask: _Mask, threads: int) -> _Fault: ...
+def plane_to_sk42(x: _Doubles, y: _Doubles, axial_meridian: Union[float, str], out_b: _Doubles,
+                  out_l: _Doubles, mask: _Mask, threads: int) -> _Fault: ...
+def sheet_rows_wgs_to_sk42(b: _Cells, l: _Cells, h: _Cells, n: int,
+                           axial_meridian: Union[float, str], pz_to_wgs: _Elements,
+                           sk42_to_pz: _Elements, keep_going: bool, threads: int
+                           ) -> Tuple[list, Optional[list], _Fault]: ...
+def sheet_rows_plane_to_wgs(x: _Cells, y: _Cells, h: _Cells, n: int,
+                            axial_meridian: Union[float, str], pz_to_wgs: _Elements,
+                            sk42_to_pz: _Elements, keep_going: bool, threads: int
+                            ) -> Tuple[list, Optional[list], _Fault]: ...
 def parse_number(text: str) -> float: ...
 def parse_number_extended(text: str) -> npt.NDArray[np.longdouble]: ...
 def format_general(v: Union[float, np.floating]) -> str: ...

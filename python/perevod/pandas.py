@@ -1,6 +1,7 @@
 """The conversions of perevod-cli over the columns of a pandas DataFrame."""
 
 import numpy as np
+import pandas as pd
 
 import perevod
 from perevod._arrays import real_array
@@ -12,9 +13,27 @@ from perevod._core import COMMANDS as _COMMANDS
 COMMANDS = tuple(_COMMANDS)
 
 
+def input_columns(command):
+    """The names of the columns `command` reads by default, in order."""
+    return _COMMANDS[_command(command)][0]
+
+
 def added_columns(command):
     """The names of the columns `command` adds, in order."""
     return _COMMANDS[_command(command)][1]
+
+
+def _column(df, name):
+    """The column as float64: numbers as the array functions take them; a
+    missing value of a nullable column (<NA>) becomes NaN, which fails as NaN does."""
+    column = df[name]
+    what = f"column {name!r}"
+    if not isinstance(column.dtype, pd.api.extensions.ExtensionDtype) \
+            or column.dtype.kind not in "biuf":
+        return real_array(what, column.to_numpy())
+    missing = column.isna().to_numpy()
+    values = real_array(what, column.to_numpy(dtype=column.dtype.numpy_dtype, na_value=0))
+    return np.where(missing, np.nan, values) if missing.any() else values
 
 
 def _command(command):
@@ -60,7 +79,8 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
         (decimal degrees and metres; WGS-84 or SK-42 as the command reads) or
         X, Y (metres, Y with the 500000 m false easting) and H (SK-42 height,
         metres). By default the names the command's header uses, such as
-        ("B", "L", "H"). The columns hold numbers.
+        ("B", "L", "H"). The columns hold numbers: NumPy's, or pandas'
+        nullable Float64, Int64, ... whose <NA> counts as NaN.
     axial_meridian: the zone's axial meridian in decimal degrees (a number or a
         text), for every command that reads or writes plane coordinates.
     pz_to_wgs, sk42_to_pz: the element sets, as in perevod.wgs84_to_sk42, for
@@ -94,7 +114,7 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
         raise ValueError(f"{command} takes no element sets")
     elements = {"pz_to_wgs": pz_to_wgs, "sk42_to_pz": sk42_to_pz} if datum else {}
 
-    inputs = [real_array(f"column {c!r}", df[c].to_numpy()) for c in columns]
+    inputs = [_column(df, c) for c in columns]
     try:
         results, failed = _results(command, inputs, axial_meridian, elements, errors, threads)
     except perevod.Error as e:

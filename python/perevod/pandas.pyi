@@ -4,6 +4,7 @@ import pandas as pd
 
 COMMANDS: Tuple[str, ...]
 
+def input_columns(command: str) -> Tuple[str, ...]: ...
 def added_columns(command: str) -> Tuple[str, ...]: ...
 def convert(df: pd.DataFrame, command: str, columns: Optional[Sequence[str]] = ...,
             axial_meridian: Optional[Union[float, str]] = ..., *,

@@ -1,10 +1,14 @@
 """perevod.dask.convert on a real cluster of two worker processes gives the
-single-process result; it declares its output without computing anything."""
+single-process result; it declares its output without computing anything. The
+README's example converts a directory of files."""
+
+import os
 
 import numpy as np
 import pandas as pd
 import pytest
 
+dask = pytest.importorskip("dask")
 dd = pytest.importorskip("dask.dataframe")
 distributed = pytest.importorskip("distributed")
 
@@ -70,24 +74,70 @@ def test_bad_arguments_fail_at_once():
         perevod.dask.convert(ddf, "wgs-to-sk42")
 
 
-def test_the_readme_example_writes_one_file_per_input(client, frame, tmp_path):
+@pytest.fixture(scope="module")
+def example():
+    """The README's example, python/examples/convert_csv_directory.py."""
     import importlib.util
-    import os
     path = os.path.join(os.path.dirname(__file__), "../../python/examples/convert_csv_directory.py")
     spec = importlib.util.spec_from_file_location("convert_csv_directory", path)
-    example = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(example)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
-    source, target = tmp_path / "in", tmp_path / "out"
+
+def write_inputs(source, parts):
     source.mkdir()
-    parts = {"north.csv": frame.iloc[:300], "south.csv": frame.iloc[300:1000]}
     for name, part in parts.items():
-        part[["B", "L", "H"]].to_csv(source / name, index=False)
+        part.to_csv(source / name, index=False)
+
+
+def test_the_readme_example_writes_one_file_per_input(client, frame, example, tmp_path):
+    source, target = tmp_path / "in", tmp_path / "out"
+    # Heights that are all whole numbers in the first file, with decimals in the others.
+    whole = frame.iloc[1000:1200][["B", "L", "H"]].assign(H=lambda f: f["H"].round().astype(np.int64))
+    parts = {"north.csv": frame.iloc[:300][["B", "L", "H"]], "east.csv": whole,
+             "south.csv": frame.iloc[300:1000][["B", "L", "H"]]}
+    write_inputs(source, parts)
+    assert "." not in (source / "east.csv").read_text().split("\n", 2)[1].split(",")[2]
     example.convert_directory(str(source), str(target), "wgs-to-sk42", "63")
 
     assert sorted(os.listdir(target)) == sorted(parts)
     for name, part in parts.items():
         written = pd.read_csv(target / name, float_precision="round_trip")
-        single = perevod.pandas.convert(part[["B", "L", "H"]].reset_index(drop=True),
+        single = perevod.pandas.convert(part.reset_index(drop=True).astype(np.float64),
                                         "wgs-to-sk42", axial_meridian="63")
         pd.testing.assert_frame_equal(written, single, check_exact=True)
+
+
+def test_a_failing_row_names_its_file_and_leaves_no_output_for_it(client, frame, example,
+                                                                  tmp_path):
+    source, target = tmp_path / "in", tmp_path / "out"
+    bad = frame.iloc[300:1000][["B", "L", "H"]].reset_index(drop=True)
+    bad.loc[200, "H"] = -np.inf
+    write_inputs(source, {"north.csv": frame.iloc[:300][["B", "L", "H"]], "south.csv": bad})
+    with pytest.raises(perevod.FloatingPointOverflow) as raised:
+        example.convert_directory(str(source), str(target), "wgs-to-sk42", "63")
+    assert str(raised.value) == f"{source / 'south.csv'}: row 200: Floating point overflow"
+    assert raised.value.index == 200
+    assert "south.csv" not in os.listdir(target)
+    assert all(not name.startswith(".") for name in os.listdir(target))
+
+
+def test_an_output_appears_only_when_it_is_complete(frame, example, tmp_path, monkeypatch):
+    source, target = tmp_path / "in", tmp_path / "out"
+    write_inputs(source, {"north.csv": frame.iloc[:300][["B", "L", "H"]]})
+    target.mkdir()
+    (target / "north.csv").write_text("the output of an earlier run\n")
+    written = pd.DataFrame.to_csv
+
+    def disk_full(self, path_or_buf=None, **kwargs):
+        text = written(self, None, **kwargs)
+        path_or_buf.write(text[:len(text) // 2])
+        raise OSError(28, "No space left on device")
+
+    monkeypatch.setattr(pd.DataFrame, "to_csv", disk_full)
+    # In this process, where the patch is.
+    with dask.config.set(scheduler="synchronous"), pytest.raises(OSError, match="No space"):
+        example.convert_directory(str(source), str(target), "wgs-to-sk42", "63")
+    assert os.listdir(target) == ["north.csv"]
+    assert (target / "north.csv").read_text() == "the output of an earlier run\n"

@@ -77,16 +77,43 @@ def test_an_axial_meridian_that_overflows_fails_every_element():
     assert mask.all()
 
 
-@pytest.mark.parametrize("kwargs, message", [
-    ({"pz_to_wgs": ("-1.08", "-0.27", "-0,90", "-0.16", "0")},
-     "pz_to_wgs[2]: '-0,90' is not a valid floating point value"),
-    ({"sk42_to_pz": ("25", "-141", "-80", "0", "-0.35", "-0.66", "")},
-     "sk42_to_pz[6]: '' is not a valid floating point value"),
-])
-def test_an_element_that_is_no_number_is_named(kwargs, message):
+# A text that is no number, given as an element or an axial meridian: the
+# error names the argument and carries the text and the core's message.
+NOT_NUMBERS = [
+    (perevod.wgs84_to_sk42, (55.0, 61.0, 0.0),
+     {"pz_to_wgs": ("-1.08", "-0.27", "-0,90", "-0.16", "0")}, "pz_to_wgs[2]", "-0,90"),
+    (perevod.sk42_to_wgs84, (55.0, 61.0, 0.0),
+     {"sk42_to_pz": ("25", "-141", "-80", "0", "-0.35", "-0.66", "")}, "sk42_to_pz[6]", ""),
+    (perevod.wgs84_to_sk42, (55.0, 61.0, 0.0), {"pz_to_wgs": ("x", 0, 0, 0, 0)},
+     "pz_to_wgs[0]", "x"),
+    (perevod.plane_to_sk42, (6113203.45, 416872.61, "63°"), {}, "axial_meridian", "63°"),
+    (perevod.sk42_to_plane, ([55.0, 56.0], 61.0, "6 3"), {"errors": "nan"}, "axial_meridian",
+     "6 3"),
+    (perevod.sheet_rows_wgs_to_sk42, (["55"], ["61"], ["0"], "63,5"), {}, "axial_meridian",
+     "63,5"),
+    (perevod.sheet_rows_plane_to_wgs, (["6113203.45"], ["416872.61"], ["0"], 63),
+     {"pz_to_wgs": ("0", "0", "0", "0", "1e"), "errors": "empty"}, "pz_to_wgs[4]", "1e"),
+]
+
+
+@pytest.mark.parametrize("function, args, kwargs, argument, text", NOT_NUMBERS,
+                         ids=[f"{c[0].__name__}-{c[3]}" for c in NOT_NUMBERS])
+def test_a_text_that_is_no_number_is_named_with_its_attributes(function, args, kwargs, argument,
+                                                               text):
     with pytest.raises(perevod.NotANumber) as raised:
-        perevod.wgs84_to_sk42(55.0, 61.0, 0.0, **kwargs)
-    assert str(raised.value) == message
+        function(*args, **kwargs)
+    core = f"'{text}' is not a valid floating point value"
+    error = raised.value
+    assert (error.argument, error.text, error.core_message, error.index) == \
+        (argument, text, core, None)
+    assert str(error) == (core if argument == "axial_meridian" else f"{argument}: {core}")
+
+
+def test_an_element_beyond_the_doubles_is_named():
+    with pytest.raises(perevod.FloatingPointOverflow) as raised:
+        perevod.wgs84_to_sk42(55.0, 61.0, 0.0, sk42_to_pz=(0, 0, "1e400", 0, 0, 0, 0))
+    assert str(raised.value) == "sk42_to_pz[2]: Floating point overflow"
+    assert (raised.value.core_message, raised.value.index) == ("Floating point overflow", None)
 
 
 @pytest.mark.parametrize("kwargs, error, message", [
@@ -109,9 +136,7 @@ def test_elements_as_numbers_and_as_texts_of_the_same_doubles_agree():
         perevod.wgs84_to_sk42(55.0, 61.0, 0.0)
 
 
-def test_an_axial_meridian_that_is_no_number():
-    with pytest.raises(perevod.NotANumber, match="^'63°' is not a valid floating point value$"):
-        perevod.plane_to_sk42(6113203.45, 416872.61, "63°")
+def test_an_axial_meridian_that_is_neither_number_nor_text():
     with pytest.raises(TypeError, match="axial_meridian"):
         perevod.plane_to_sk42(6113203.45, 416872.61, None)
 

@@ -10,7 +10,8 @@ import perevod.pandas
 
 FUNCTIONS = [getattr(perevod, name) for name in perevod.__all__
              if inspect.isfunction(getattr(perevod, name))]
-FUNCTIONS += [perevod.pandas.convert, perevod.dask.convert, perevod.pandas.added_columns]
+FUNCTIONS += [perevod.pandas.convert, perevod.dask.convert, perevod.pandas.added_columns,
+              perevod.pandas.input_columns]
 
 
 @pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f"{f.__module__}.{f.__name__}")

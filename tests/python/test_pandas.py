@@ -81,6 +81,30 @@ def test_a_failing_row_is_named_by_its_label_or_gets_nan_in_every_added_column(f
     assert not out.drop(index=103)[added].isna().any().any()
 
 
+@pytest.mark.parametrize("dtype", ["Float64", "Float32", "Int64"])
+def test_nullable_columns_convert_as_numbers_and_a_missing_value_fails_as_nan(frame, dtype):
+    df = frame[["B", "L", "H"]].copy()
+    if dtype == "Int64":
+        df["H"] = np.arange(len(df)) * 7 - 100
+    if dtype == "Float32":
+        df = df.astype(np.float32)
+    plain = perevod.pandas.convert(df, "wgs-to-sk42", axial_meridian=63)
+    nullable = df.astype({"H": dtype} if dtype == "Int64" else dtype)
+    out = perevod.pandas.convert(nullable, "wgs-to-sk42", axial_meridian=63)
+    for name in perevod.pandas.added_columns("wgs-to-sk42"):
+        assert_same_bits(out[name].to_numpy(), plain[name].to_numpy())
+
+    nullable.loc[104, "H"] = pd.NA
+    with pytest.raises(perevod.InvalidFloatingPointOperation,
+                       match=r"^row 104: Invalid floating point operation$"):
+        perevod.pandas.convert(nullable, "wgs-to-sk42", axial_meridian=63)
+    masked = perevod.pandas.convert(nullable, "wgs-to-sk42", axial_meridian=63, errors="nan")
+    added = list(perevod.pandas.added_columns("wgs-to-sk42"))
+    assert masked.loc[104, added].isna().all()
+    pd.testing.assert_frame_equal(masked.drop(index=104), out.drop(index=104)[masked.columns])
+    pd.testing.assert_series_equal(masked["H"], nullable["H"])
+
+
 @pytest.mark.parametrize("kwargs, error, message", [
     ({"command": "wgs-to-utm"}, ValueError, "unknown command 'wgs-to-utm'"),
     ({"command": "wgs-to-sk42"}, ValueError, "needs axial_meridian"),
@@ -93,11 +117,14 @@ def test_a_failing_row_is_named_by_its_label_or_gets_nan_in_every_added_column(f
      "no column 'Lon'"),
     ({"command": "sk42-to-plane", "axial_meridian": 63, "columns": ("B", "name")}, TypeError,
      "column 'name': numbers are expected"),
+    ({"command": "sk42-to-plane", "axial_meridian": 63, "columns": ("B", "flag")}, TypeError,
+     "column 'flag': real numbers are expected"),
     ({"command": "sk42-to-wgs", "columns": ("B", "L", "B_WGS84")}, ValueError,
      "already has the column 'B_WGS84'"),
 ])
 def test_bad_arguments_are_refused_by_name(kwargs, error, message):
-    df = pd.DataFrame({"B": [55.0], "L": [61.0], "H": [0.0], "name": ["p"]})
+    df = pd.DataFrame({"B": [55.0], "L": [61.0], "H": [0.0], "name": ["p"],
+                       "flag": pd.array([True], dtype="boolean")})
     if "B_WGS84" in kwargs.get("columns", ()):
         df["B_WGS84"] = 1.0
     with pytest.raises(error, match=message):

@@ -108,10 +108,15 @@ def test_results_do_not_depend_on_the_thread_count(points):
             assert_same_bits(actual, w)
 
 
-@pytest.mark.parametrize("threads", [0, -1, 1.5, True, "4", 10**10])
-def test_a_bad_thread_count_is_refused(threads):
-    with pytest.raises(ValueError, match="threads"):
+# A count of the wrong type is a TypeError, one out of range a ValueError.
+@pytest.mark.parametrize("threads, error", [
+    (0, ValueError), (-1, ValueError), (10**10, ValueError),
+    (1.5, TypeError), (True, TypeError), ("4", TypeError), (4.0, TypeError),
+])
+def test_a_bad_thread_count_is_refused(threads, error):
+    with pytest.raises(error, match="threads") as raised:
         perevod.wgs84_to_sk42(55.0, 61.0, 0.0, threads=threads)
+    assert type(raised.value) is error
 
 
 def test_the_conversion_lets_other_python_threads_run(points):
