@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,52 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// What a block keeps of its buffers for the next block read into it.
+constexpr std::size_t kKeptBlockBytes = 4 * LineBlocks::kBlockBytes;
+
+// Bounds what the lines being converted at once take beside their text: a row
+// holds a view of each field twice, so a line of a million empty fields takes
+// 32 MB while it is converted, whatever the number of threads.
+class ConversionBudget {
+ public:
+  // The most a block's conversion may be thought to take: one of the widest
+  // lines at a time, or a few hundred blocks of common rows.
+  static constexpr std::size_t kBytes = 48 * std::size_t{1024 * 1024};
+  static std::size_t Cost(const LineBlock& lines) {
+    return std::min(kBytes, kBytesAField * (lines.longestLine + 1));
+  }
+
+  // Holds its cost of the budget while it lives; waits until the budget has it.
+  class Share {
+   public:
+    Share(ConversionBudget& budget, std::size_t cost) : budget_(budget), cost_(cost) {
+      std::unique_lock lock(budget_.mutex_);
+      budget_.freed_.wait(lock, [&] { return budget_.free_ >= cost_; });
+      budget_.free_ -= cost_;
+    }
+    ~Share() {
+      {
+        const std::lock_guard lock(budget_.mutex_);
+        budget_.free_ += cost_;
+      }
+      budget_.freed_.notify_all();
+    }
+    Share(const Share&) = delete;
+    Share& operator=(const Share&) = delete;
+
+   private:
+    ConversionBudget& budget_;
+    std::size_t cost_;
+  };
+
+ private:
+  // Two views of 16 bytes for a field, which may be one byte and its delimiter.
+  static constexpr std::size_t kBytesAField = 32;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::size_t free_ = kBytes;
+};
 
 struct Block {
   LineBlock lines;
@@ -51,16 +99,18 @@ void ReportMessages(std::string_view messages, BatchObserver& observer) {
 }  // namespace
 
 BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& options,
-                      BatchObserver& observer) {
+                      BatchObserver& observer, InputPart& part) {
   BatchSummary summary;
   LineBlocks reader(input);
   const auto stop = [&] {
     if (!reader.Fault().empty()) {
-      observer.Message(reader.Fault());
+      observer.Message(Location(part.name, reader.FaultLine()) + ": " + reader.Fault());
       summary.stopped = true;
     }
     return summary;
   };
+  const bool continuesOutput = part.continuesOutput;
+  part.continuesOutput = true;
 
   // Empty lines before the header and before the first row go out as they are.
   LineBlock first;
@@ -71,7 +121,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
       if (first.text.empty()) {
         if (!reader.Next(first)) return false;
         if (start && first.text.starts_with(kByteOrderMark)) {
-          output.Write(kByteOrderMark);
+          if (!continuesOutput) output.Write(kByteOrderMark);
           first.text.erase(0, kByteOrderMark.size());
           bytesDone += kByteOrderMark.size();
         }
@@ -97,7 +147,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
       layout = ResolveLayout(options.conversion, options.direction, header, fieldCount);
       return true;
     } catch (const LayoutError& e) {
-      observer.Message(e.what());
+      observer.Message(part.name + ": " + e.what());
       summary.stopped = true;
       return false;
     }
@@ -106,6 +156,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
   LineFormat format;
   format.delimiter = options.delimiter.value_or(sheet::GuessDelimiter(first.text));
   format.decimalComma = options.decimalComma;
+  format.source = part.name;
   std::string header;
   std::vector<std::string_view> headerFields;
   if (options.header) {
@@ -119,9 +170,19 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     // Columns named that the header lacks are reported before anything is
     // written; the numbers are checked against the first row.
     if (!resolveLayout(&headerFields, std::nullopt)) return summary;
-    output.Write(
-        HeaderWithAddedNames(header, format.delimiter, options.conversion, options.direction));
-    output.Write(ending);
+    if (!part.header) {
+      part.header = header;
+      part.headerSource = part.name;
+      output.Write(
+          HeaderWithAddedNames(header, format.delimiter, options.conversion, options.direction));
+      output.Write(ending);
+    } else if (*part.header != header) {
+      // Its rows would stand under names that are not theirs.
+      observer.Message(Location(part.name, first.firstLine) + ": the header is not that of " +
+                       part.headerSource + "; convert the two apart");
+      summary.stopped = true;
+      return summary;
+    }
     first.text.erase(0, end);
     ++first.firstLine;
     --first.lines;
@@ -164,7 +225,9 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     block.messages.clear();
     return &block;
   };
+  ConversionBudget budget;
   const auto convertBlock = [&](Block* block) {
+    const ConversionBudget::Share share(budget, ConversionBudget::Cost(block->lines));
     block->result = converters.local().Convert(block->lines.text, block->lines.firstLine,
                                                block->output, block->messages);
     return block;
@@ -179,6 +242,9 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     bytesDone += block->lines.text.size();
     observer.Progress(summary.rows, bytesDone);
     stopped = block->result.stopped;
+    // A block of wide lines gives its memory back rather than keep it for the next.
+    for (std::string* text : {&block->lines.text, &block->output})
+      if (text->capacity() > kKeptBlockBytes) std::string().swap(*text);
   };
   tbb::task_arena(threads).execute([&] {
     tbb::parallel_pipeline(

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cli/ByteStreams.h"
@@ -50,8 +51,21 @@ struct BatchSummary {
   bool decimalCommaSeen = false;
 };
 
-// Read and write failures are thrown as IoError.
+// One of the inputs written in turn to one output.
+struct InputPart {
+  // As messages name it: its path, or "-" for standard input.
+  std::string name = "-";
+  // Whether an input before it was written already: its byte order mark is
+  // then dropped, and its header line is not written again. Set by the run.
+  bool continuesOutput = false;
+  // The first input's header line, which each later one must repeat. Set by the run.
+  std::optional<std::string> header;
+  std::string headerSource;
+};
+
+// Read and write failures are thrown as IoError. Messages name the input by
+// part.name; a run after another on the same output passes the same part.
 BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& options,
-                      BatchObserver& observer);
+                      BatchObserver& observer, InputPart& part);
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/ByteStreams.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,17 @@ std::size_t FdSource::Read(char* buffer, std::size_t size) {
     if (n >= 0) return static_cast<std::size_t>(n);
     if (errno != EINTR) throw IoError("cannot read " + name_ + ": " + Reason());
   }
+}
+
+bool FdSource::MoreAtOnce() {
+  if (size_) return true;  // a regular file never waits
+  ::pollfd descriptor{fd_, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&descriptor, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  // An error is left for the read to report.
+  return ready != 0;
 }
 
 void FdSink::Write(std::string_view bytes) {

@@ -23,6 +23,9 @@ class ByteSource {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   // The total size when known in advance (a regular file).
   virtual std::optional<std::uint64_t> Size() const = 0;
+  // Whether Read would return at once, with bytes or at the end: false while
+  // a stream waits for its writer.
+  virtual bool MoreAtOnce() { return true; }
 };
 
 class ByteSink {
@@ -37,6 +40,7 @@ class FdSource final : public ByteSource {
   FdSource(int fd, std::string name);
   std::size_t Read(char* buffer, std::size_t size) override;
   std::optional<std::uint64_t> Size() const override { return size_; }
+  bool MoreAtOnce() override;
 
  private:
   int fd_;

@@ -73,7 +73,9 @@ sheet::ColumnLayout ResolveLayout(Command command, const DirectionOptions& optio
     if (std::find(layout.inputs.begin(), layout.inputs.begin() + i, column) !=
         layout.inputs.begin() + i)
       throw LayoutError("--columns: column " + std::to_string(column) + " is given twice");
-    if (fieldCount && (column < 1 || static_cast<std::size_t>(column) > *fieldCount))
+    // The command's own columns are checked row by row: only --columns is the run's.
+    if (fieldCount && !options.columns.empty() &&
+        (column < 1 || static_cast<std::size_t>(column) > *fieldCount))
       throw LayoutError("--columns: column " + std::to_string(column) + " is not among the " +
                         std::to_string(*fieldCount) + " fields of the first row");
   }
@@ -81,7 +83,11 @@ sheet::ColumnLayout ResolveLayout(Command command, const DirectionOptions& optio
 }
 
 sheet::CommandChoices ChoicesOf(const DirectionOptions& options, sheet::ColumnLayout layout) {
-  return {std::move(layout), sheet::AngleForm::Dms, options.anglesWritten, options.zone};
+  sheet::CommandChoices choices{std::move(layout), sheet::AngleForm::Dms, options.anglesWritten,
+                                options.zone};
+  choices.planeInputChecked = true;
+  choices.longitudesWithinHalfTurn = true;
+  return choices;
 }
 
 std::string HeaderWithAddedNames(std::string_view header, char delimiter, Command command,

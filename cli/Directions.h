@@ -36,14 +36,16 @@ bool UsesSheetLayout(sheet::Command command, const DirectionOptions& options);
 bool IsSheetCommand(sheet::Command command, const DirectionOptions& options);
 
 // The columns of the run. Names are looked up in the header fields (null
-// without a header); every column must lie within the fieldCount fields of
-// the first row, when that is known. Throws LayoutError.
+// without a header); every column given by --columns must lie within the
+// fieldCount fields of the first row, when that is known. Throws LayoutError.
 sheet::ColumnLayout ResolveLayout(sheet::Command command, const DirectionOptions& options,
                                   const std::vector<std::string_view>* header,
                                   std::optional<std::size_t> fieldCount);
 
 // The choices the run's rows are converted with. A text field may hold an
-// angle in either form, so both are read whatever form is written.
+// angle in either form, so both are read whatever form is written. The
+// command line checks plane input and writes longitudes after a plane step
+// within (-180, 180] (CommandChoices).
 sheet::CommandChoices ChoicesOf(const DirectionOptions& options, sheet::ColumnLayout layout);
 
 // The header line (without its line end) with the names of the columns the

@@ -1,5 +1,6 @@
 #include "cli/LineBlocks.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cli {
@@ -16,7 +17,8 @@ void LineBlocks::Stop(std::string& text, std::size_t lineStart, std::uint64_t li
                       const std::string& why) {
   text.resize(lineStart);
   atEnd_ = true;
-  fault_ = "line " + std::to_string(line) + ": " + why;
+  fault_ = why;
+  faultLine_ = line;
 }
 
 bool LineBlocks::Next(LineBlock& block) {
@@ -27,6 +29,7 @@ bool LineBlocks::Next(LineBlock& block) {
   std::uint64_t lines = 0;
   std::size_t lineStart = 0;  // of the line not yet ended
   std::size_t scanned = 0;
+  std::size_t longest = 0;
   while (fault_.empty()) {
     while (const void* found = std::memchr(text.data() + scanned, '\n', text.size() - scanned)) {
       const std::size_t newline = static_cast<const char*>(found) - text.data();
@@ -37,6 +40,7 @@ bool LineBlocks::Next(LineBlock& block) {
         break;
       }
       ++lines;
+      longest = std::max(longest, newline + 1 - lineStart);
       lineStart = scanned = newline + 1;
     }
     if (!fault_.empty()) break;
@@ -54,10 +58,11 @@ bool LineBlocks::Next(LineBlock& block) {
           Stop(text, lineStart, nextLine_ + lines, kTooLong);
         else
           ++lines;
+        longest = std::max(longest, text.size() - lineStart);
       }
       break;
     }
-    if (lineStart > 0 && text.size() >= kBlockBytes) {
+    if (lineStart > 0 && (text.size() >= kBlockBytes || !source_.MoreAtOnce())) {
       carry_.assign(text, lineStart);
       text.resize(lineStart);
       break;
@@ -75,6 +80,7 @@ bool LineBlocks::Next(LineBlock& block) {
   }
   block.firstLine = nextLine_;
   block.lines = lines;
+  block.longestLine = longest;
   nextLine_ += lines;
   return !text.empty();
 }

@@ -22,18 +22,24 @@ struct LineBlock {
   // The number of the first line, counted from 1, and of the lines in text.
   std::uint64_t firstLine = 0;
   std::uint64_t lines = 0;
+  // The length of the longest line in text, its line end counted.
+  std::size_t longestLine = 0;
 };
 
 class LineBlocks {
  public:
   explicit LineBlocks(ByteSource& source) : source_(source) {}
 
-  // The next lines, about kBlockBytes of them; false when there are no more,
-  // at the end of the input or before a line that cannot be text.
+  // The next lines, about kBlockBytes of them, or fewer when the source has
+  // no more for now: what has arrived of a stream is converted at once. False
+  // when there are no more, at the end of the input or before a line that
+  // cannot be text.
   bool Next(LineBlock& block);
 
-  // Why the input ended early, naming the line; empty when it did not.
+  // Why the input ended early; empty when it did not.
   const std::string& Fault() const { return fault_; }
+  // The line it ended before.
+  std::uint64_t FaultLine() const { return faultLine_; }
 
   static constexpr std::size_t kBlockBytes = 64 * 1024;
 
@@ -47,6 +53,7 @@ class LineBlocks {
   bool atEnd_ = false;
   bool nulSeen_ = false;
   std::string fault_;
+  std::uint64_t faultLine_ = 0;
 };
 
 }  // namespace cli

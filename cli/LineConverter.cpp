@@ -17,9 +17,12 @@ LineConverter::LineConverter(Conversion conversion, const sheet::CommandChoices&
       settings_(settings),
       format_(format),
       keepGoing_(keepGoing),
-      row_(format.decimalComma) {}
+      row_(format.decimalComma, format.delimiter) {}
 
 namespace {
+
+// The fields of a line whose views a converter keeps for the next lines.
+constexpr std::size_t kKeptFields = 4096;
 
 // The length of the well-formed UTF-8 sequence at the start of text, or 0.
 std::size_t Utf8SequenceLength(std::string_view text) {
@@ -92,6 +95,12 @@ bool LooksLikeAHeader(std::string_view line) {
 
 }  // namespace
 
+std::string Location(std::string_view source, std::uint64_t line, int column) {
+  std::string where = std::string(source) + ":" + std::to_string(line);
+  if (column > 0) where += ":" + std::to_string(column);
+  return where;
+}
+
 std::string Printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -115,7 +124,7 @@ std::string Printable(std::string_view text) {
 
 LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std::uint64_t number,
                                                       std::string& message) {
-  const auto where = [number] { return "line " + std::to_string(number); };
+  const auto where = [&](int column = 0) { return Location(format_.source, number, column); };
   if (!sheet::SplitFields(line, format_.delimiter, fields_)) {
     message = where() + ": a quoted field is not closed on its line";
     return LineOutcome::Unreadable;
@@ -133,8 +142,11 @@ LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std
     }
     decimalCommaSeen_ =
         decimalCommaSeen_ || (!format_.decimalComma && ReadsWithDecimalComma(e.text()));
-    message = where() + ", column " + std::to_string(e.column()) + ": '" + Printable(e.text()) +
-              "' " + e.fault();
+    message = where(e.column()) + ": '" + Printable(e.text()) + "' " + e.fault();
+  } catch (const sheet::RefusedValue& e) {
+    const std::string_view text =
+        static_cast<std::size_t>(e.column()) <= fields_.size() ? fields_[e.column() - 1] : "";
+    message = where(e.column()) + ": '" + Printable(text) + "' " + e.what();
   } catch (const geodesy::Error& e) {
     message = where() + ": " + e.what();
   }
@@ -193,6 +205,11 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
     ++number;
   }
   result.decimalCommaSeen = decimalCommaSeen_;
+  // A thread keeps no memory for a line of very many fields once it is done.
+  if (fields_.capacity() > kKeptFields) {
+    std::vector<std::string_view>().swap(fields_);
+    row_.ReleaseFields();
+  }
   return result;
 }
 

@@ -20,7 +20,13 @@ struct LineFormat {
   // A bad row on this line holding no number at all is likely a header, and
   // its message says so; 0 for none.
   std::uint64_t headerHintLine = 0;
+  // The input as messages name it: its path, or "-" for standard input.
+  std::string source = "-";
 };
+
+// Where a message about the input points, as compilers and grep -n write it:
+// "points.csv:2:2" (file, line, column), without the column when it is 0.
+std::string Location(std::string_view source, std::uint64_t line, int column = 0);
 
 struct BlockResult {
   std::uint64_t rows = 0;

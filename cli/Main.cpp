@@ -1,4 +1,5 @@
 // perevod-cli: the spreadsheet's batch conversions for delimited text files.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/BatchRun.h"
 #include "cli/ByteStreams.h"
@@ -76,18 +78,35 @@ int Show(const std::string& text) {
   }
 }
 
+// The total size of the inputs, when each is known.
+std::optional<std::uint64_t> TotalSize(const std::vector<std::string>& inputs) {
+  std::uint64_t total = 0;
+  for (const std::string& path : inputs) {
+    struct stat st {};
+    const int status = path == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(path.c_str(), &st);
+    if (status != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    total += static_cast<std::uint64_t>(st.st_size);
+  }
+  return total;
+}
+
 int Run(const cli::Options& options) {
+  if (options.inputs.size() > 1) {
+    for (const std::string& path : options.inputs) {
+      cli::Options one;
+      one.input = path;
+      if (cli::UsesOfficeFiles(one)) {
+        std::fprintf(stderr,
+                     "perevod-cli: '%s' is a spreadsheet file; those are converted one at a "
+                     "time\nTry 'perevod-cli --help'.\n",
+                     path.c_str());
+        return kExitUsage;
+      }
+    }
+  }
   if (cli::UsesOfficeFiles(options)) {
     SignalSafeNames names;
     return cli::RunOfficeFiles(options, names);
-  }
-  std::optional<cli::InputFile> inputFile;
-  std::optional<cli::FdSource> standardInput;
-  cli::ByteSource* input;
-  if (options.input.empty()) {
-    input = &standardInput.emplace(STDIN_FILENO, "standard input");
-  } else {
-    input = &inputFile.emplace(options.input).source();
   }
 
   SignalSafeNames names;
@@ -101,11 +120,26 @@ int Run(const cli::Options& options) {
     output = &outputFile->sink();
   }
 
-  cli::StderrReport report(::isatty(STDERR_FILENO) == 1, input->Size());
-  const cli::BatchSummary summary = cli::RunBatch(*input, *output, options.batch, report);
+  cli::StderrReport report(::isatty(STDERR_FILENO) == 1, TotalSize(options.inputs));
+  cli::BatchSummary summary;
+  cli::InputPart part;
+  for (const std::string& path : options.inputs) {
+    std::optional<cli::InputFile> inputFile;
+    std::optional<cli::FdSource> standardInput;
+    cli::ByteSource& input = path == "-" ? standardInput.emplace(STDIN_FILENO, "standard input")
+                                         : inputFile.emplace(path).source();
+    part.name = path;
+    const cli::BatchSummary one = cli::RunBatch(input, *output, options.batch, report, part);
+    report.NextInput();
+    summary.rows += one.rows;
+    summary.badRows += one.badRows;
+    summary.decimalCommaSeen = summary.decimalCommaSeen || one.decimalCommaSeen;
+    summary.stopped = one.stopped;
+    if (summary.stopped) break;
+  }
   report.Finish();
   if (summary.decimalCommaSeen)
-    std::fputs("perevod-cli: numbers with a decimal comma need --russian-csv\n", stderr);
+    std::fputs("perevod-cli: numbers with a decimal comma need --decimal-comma\n", stderr);
   if (summary.stopped) return kExitFailure;
   if (outputFile) outputFile->Commit();
   if (summary.badRows > 0) {

@@ -2,8 +2,11 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <span>
 #include <thread>
 #include <vector>
@@ -19,11 +22,17 @@ namespace cli {
 namespace {
 
 long double ParseAxialMeridian(std::string_view text) {
+  long double value;
   try {
-    return geodesy::ParseNumber(text);
+    value = geodesy::ParseNumber(text);
   } catch (const geodesy::Error& e) {
     throw UsageError(std::string("--axial-meridian: ") + e.what());
   }
+  // Every row would fail on it, blaming its data.
+  if (!(std::fabs(value) <= std::numeric_limits<double>::max()))
+    throw UsageError("--axial-meridian: '" + std::string(text) +
+                     "' is beyond the range of a double");
+  return value;
 }
 
 // "a,b,c" to its N texts; each text is read as the dialog reads its field.
@@ -143,10 +152,14 @@ std::optional<long double> ChooseZone(const sheet::CommandDescription& command,
   }
   if (zone && *zone) {
     choice.fixedZone = **zone;
+    choice.fixedZoneOnRowsSide = true;
     return sheet::AxialMeridianOfZone(**zone);
   }
   if (axialMeridian) {
+    // Zones 31 to 60 may be given west of Greenwich: -171 is zone 32's 189.
     choice.fixedZone = sheet::ZoneOfAxialMeridian(*axialMeridian);
+    if (!choice.fixedZone && *axialMeridian < 0)
+      choice.fixedZone = sheet::ZoneOfAxialMeridian(*axialMeridian + 360);
     if (choice.numberInY && !choice.fixedZone)
       throw UsageError("--zone-prefix: the axial meridian is not that of a zone (6N - 3 degrees); "
                        "give --zone N");
@@ -178,6 +191,7 @@ enum LongOnly : int {
   kAngles,
   kColumns,
   kSheet,
+  kDecimalComma,
 };
 
 constexpr ::option kLongOptions[] = {
@@ -193,6 +207,7 @@ constexpr ::option kLongOptions[] = {
     {"delimiter", required_argument, nullptr, kDelimiter},
     {"header", no_argument, nullptr, kHeader},
     {"russian-csv", no_argument, nullptr, kRussianCsv},
+    {"decimal-comma", no_argument, nullptr, kDecimalComma},
     {"keep-going", no_argument, nullptr, kKeepGoing},
     {"threads", required_argument, nullptr, kThreads},
     {"help", no_argument, nullptr, 'h'},
@@ -204,6 +219,15 @@ constexpr ::option kLongOptions[] = {
 // The option as typed, without an attached value.
 std::string OptionName(std::string_view typed) {
   return std::string(typed.substr(0, typed.find('=')));
+}
+
+// An option as messages name it, by its long name.
+std::string NameOf(int option) {
+  if (option == 'i') return "-i/--input";
+  if (option == 'o') return "-o/--output";
+  for (const ::option* o = kLongOptions; o->name; ++o)
+    if (o->val == option) return "--" + std::string(o->name);
+  return "an option";
 }
 
 // What getopt_long refused in `typed`: an unknown or ambiguous name, or a
@@ -237,13 +261,25 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   std::array<std::string_view, 7> sk42ToPzTexts = geodesy::DefaultSk42ToPzTexts;
   std::optional<unsigned> threads;
 
+  bool russianCsv = false;
+  std::optional<std::string> inputOption;
+  // The options with a value given so far: a second one is refused, as it
+  // would silently win or contradict the first.
+  std::vector<int> given;
+
   opterr = 0;  // the messages below say more, in the program's own words
   optind = 0;  // start afresh, whatever an earlier parse left
   for (;;) {
-    const int option = ::getopt_long(argc, argv, ":hi:o:", kLongOptions, nullptr);
+    int index = -1;
+    const int option = ::getopt_long(argc, argv, ":hi:o:", kLongOptions, &index);
     if (option == -1) break;
     const std::string_view typed = argv[optind - 1];
     const std::string_view value = optarg ? optarg : "";
+    if (option != ':' && option != '?' && optarg) {
+      if (std::find(given.begin(), given.end(), option) != given.end())
+        throw UsageError(NameOf(option) + " is given twice");
+      given.push_back(option);
+    }
     switch (option) {
       case 'h':
         line.request = Request::Help;
@@ -273,7 +309,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         sk42ToPzTexts = ElementTexts<7>("--sk42-to-pz", value, "dX,dY,dZ,wx,wy,wz,m");
         break;
       case 'i':
-        options.input = value == "-" ? "" : value;
+        inputOption = value;
         break;
       case 'o':
         options.output = value == "-" ? "" : value;
@@ -288,6 +324,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         options.sheet = value;
         break;
       case kRussianCsv:
+        russianCsv = true;
+        options.batch.decimalComma = true;
+        break;
+      case kDecimalComma:
         options.batch.decimalComma = true;
         break;
       case kKeepGoing:
@@ -303,16 +343,20 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     }
   }
 
-  const sheet::CommandDescription* command = nullptr;
-  for (int i = optind; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (command) throw UsageError("unexpected argument '" + std::string(arg) + "'");
-    command = sheet::FindCommand(arg);
-    if (!command)
-      throw UsageError("unknown conversion '" + std::string(arg) + "'; use one of " +
-                       CommandNames());
+  if (optind >= argc) throw UsageError("no conversion given; use one of " + CommandNames());
+  const sheet::CommandDescription* command = sheet::FindCommand(argv[optind]);
+  if (!command)
+    throw UsageError("unknown conversion '" + std::string(argv[optind]) + "'; use one of " +
+                     CommandNames());
+  if (optind + 1 < argc) {
+    if (inputOption)
+      throw UsageError("give the input as -i FILE or as file operands, not both");
+    options.inputs.assign(argv + optind + 1, argv + argc);
+  } else if (inputOption) {
+    options.inputs = {*inputOption};
   }
-  if (!command) throw UsageError("no conversion given; use one of " + CommandNames());
+  if (options.inputs.size() == 1 && options.inputs.front() != "-")
+    options.input = options.inputs.front();
   options.batch.conversion = command->command;
   const std::string name(command->name);
 
@@ -324,9 +368,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     throw UsageError("--angles: " + name + " writes no angles");
 
   axialMeridian = ChooseZone(*command, axialMeridian, zone, direction.zone);
-  if (options.batch.decimalComma) {
+  if (russianCsv) {
     if (options.batch.delimiter && *options.batch.delimiter != ';')
-      throw UsageError("--russian-csv uses ';' between fields; drop --delimiter or give ';'");
+      throw UsageError("--russian-csv uses ';' between fields; for another delimiter give "
+                       "--decimal-comma with --delimiter");
     options.batch.delimiter = ';';
   }
 

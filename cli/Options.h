@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/BatchRun.h"
 
@@ -18,8 +19,12 @@ class UsageError : public std::runtime_error {
 
 struct Options {
   BatchOptions batch;
-  // Empty for standard input and output.
+  // The inputs read in turn, "-" for standard input; at least one.
+  std::vector<std::string> inputs{"-"};
+  // The one input file, as a spreadsheet file is given; empty for standard
+  // input or several inputs.
   std::string input;
+  // Empty for standard output.
   std::string output;
   // The sheet of a spreadsheet file; empty for the first.
   std::string sheet;
@@ -32,8 +37,9 @@ struct CommandLine {
   Options options;
 };
 
-// The program's arguments, as main has them; options may come before or after
-// the conversion, and "--" ends them. Throws UsageError.
+// The program's arguments, as main has them: the conversion, then the input
+// files; options may come before, between or after them, and "--" ends them.
+// An option given twice is refused. Throws UsageError.
 CommandLine ParseCommandLine(int argc, char* argv[]);
 
 std::string HelpText();

@@ -15,20 +15,26 @@ StderrReport::StderrReport(bool showProgress, std::optional<std::uint64_t> input
 
 void StderrReport::Message(std::string_view message) {
   Erase();
+  std::fputs("perevod-cli: ", stderr);
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fputc('\n', stderr);
   if (drawn_) Draw();
 }
 
 void StderrReport::Progress(std::uint64_t rows, std::uint64_t bytes) {
-  rows_ = rows;
-  bytes_ = bytes;
+  rows_ = rowsBefore_ + rows;
+  bytes_ = bytesBefore_ + bytes;
   if (!showProgress_) return;
   const Clock::time_point now = Clock::now();
   if (now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
   drawn_ = true;
   Draw();
+}
+
+void StderrReport::NextInput() {
+  rowsBefore_ = rows_;
+  bytesBefore_ = bytes_;
 }
 
 void StderrReport::Finish() {

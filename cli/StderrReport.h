@@ -1,5 +1,6 @@
-// Messages about the input on standard error and, on a terminal, a progress
-// line: rows done, percent of the input when its size is known, rows per second.
+// Messages about the input on standard error, after the program's name, and,
+// on a terminal, a progress line: rows done, percent of the input when its size
+// is known, rows per second. Several inputs count as one.
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,8 @@ class StderrReport final : public BatchObserver {
 
   void Message(std::string_view message) override;
   void Progress(std::uint64_t rows, std::uint64_t bytes) override;
+  // The next input's progress counts on from where this one's ended.
+  void NextInput();
   // Leaves the last state of the progress line, if one was shown, on its own line.
   void Finish();
 
@@ -30,6 +33,8 @@ class StderrReport final : public BatchObserver {
   Clock::time_point lastDraw_ = start_;
   std::uint64_t rows_ = 0;
   std::uint64_t bytes_ = 0;
+  std::uint64_t rowsBefore_ = 0;
+  std::uint64_t bytesBefore_ = 0;
   bool drawn_ = false;
 };
 

@@ -9,7 +9,10 @@
 
 namespace cli {
 
-void TextRow::Reset(const std::vector<std::string_view>& fields) { fields_ = fields; }
+void TextRow::Reset(const std::vector<std::string_view>& fields) {
+  fields_ = fields;
+  used_ = 0;
+}
 
 namespace {
 
@@ -65,10 +68,11 @@ sheet::ZonedY TextRow::ReadZonedY(int column) {
 
 void TextRow::WriteText(int column, std::string_view text) {
   if (column < 1) throw std::logic_error("TextRow::WriteText: column " + std::to_string(column));
-  if (written_.size() < static_cast<std::size_t>(column)) written_.resize(column);
-  std::string& stored = written_[column - 1];
+  if (used_ == written_.size()) written_.emplace_back();
+  std::string& stored = written_[used_++];
   stored.assign(text);
   if (decimalComma_) std::replace(stored.begin(), stored.end(), '.', ',');
+  if (quoteWritten_) stored = '"' + stored + '"';
   if (fields_.size() < static_cast<std::size_t>(column)) fields_.resize(column);
   fields_[column - 1] = stored;
 }

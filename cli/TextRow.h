@@ -29,8 +29,10 @@ class BadField : public geodesy::NotANumber {
 
 class TextRow final : public sheet::Row {
  public:
-  // With a decimal comma, "," is the decimal separator of the fields read and written.
-  explicit TextRow(bool decimalComma) : decimalComma_(decimalComma) {}
+  // With a decimal comma, "," is the decimal separator of the fields read and
+  // written; the fields written are quoted when "," also delimits them.
+  TextRow(bool decimalComma, char delimiter)
+      : decimalComma_(decimalComma), quoteWritten_(decimalComma && delimiter == ',') {}
 
   // Starts a new row on these fields; they must outlive the row's use.
   void Reset(const std::vector<std::string_view>& fields);
@@ -53,14 +55,20 @@ class TextRow final : public sheet::Row {
   // The fields joined by the delimiter.
   void AppendTo(std::string& out, char delimiter) const;
 
+  // Gives back the memory a row of very many fields took.
+  void ReleaseFields() { std::vector<std::string_view>().swap(fields_); }
+
  private:
   // The field's text inside its quotes, with "." as the decimal separator.
   std::string_view NumberText(std::string_view field);
 
   bool decimalComma_;
+  bool quoteWritten_;
   std::vector<std::string_view> fields_;
-  // Grown at the end only, so that the fields viewing it stay valid.
+  // The texts written into the row, the first `used_` of them this row's;
+  // grown at the end only, so that the fields viewing them stay valid.
   std::deque<std::string> written_;
+  std::size_t used_ = 0;
   std::string number_;
 };
 

@@ -20,15 +20,12 @@ struct Hemisphere {
   bool negative;
 };
 
-constexpr std::array<Hemisphere, 16> kHemispheres{{
-    {"N", Axis::Latitude, false},  {"n", Axis::Latitude, false},
-    {"S", Axis::Latitude, true},   {"s", Axis::Latitude, true},
-    {"С", Axis::Latitude, false},  {"с", Axis::Latitude, false},
-    {"Ю", Axis::Latitude, true},   {"ю", Axis::Latitude, true},
-    {"E", Axis::Longitude, false}, {"e", Axis::Longitude, false},
-    {"W", Axis::Longitude, true},  {"w", Axis::Longitude, true},
-    {"В", Axis::Longitude, false}, {"в", Axis::Longitude, false},
-    {"З", Axis::Longitude, true},  {"з", Axis::Longitude, true},
+// Upper case only: a lower-case "e" ends a number with a broken exponent.
+constexpr std::array<Hemisphere, 8> kHemispheres{{
+    {"N", Axis::Latitude, false},  {"S", Axis::Latitude, true},
+    {"С", Axis::Latitude, false},  {"Ю", Axis::Latitude, true},
+    {"E", Axis::Longitude, false}, {"W", Axis::Longitude, true},
+    {"В", Axis::Longitude, false}, {"З", Axis::Longitude, true},
 }};
 
 constexpr std::string_view kDegreeSign = "°";
@@ -51,12 +48,10 @@ std::optional<Hemisphere> TakeHemisphere(std::string_view& text) {
 }
 
 // Only characters of the number grammar and no blank inside, so no angle in
-// degrees, minutes and seconds: read as decimal degrees or not at all. An "e"
-// at either end may be a hemisphere letter instead.
+// degrees, minutes and seconds: read as decimal degrees or not at all. An "E"
+// at either end may be a hemisphere letter instead; an "e" is a number's.
 bool DecimalOnly(std::string_view text) {
-  if (text.empty() || text.front() == 'e' || text.front() == 'E' || text.back() == 'e' ||
-      text.back() == 'E')
-    return false;
+  if (text.empty() || text.front() == 'E' || text.back() == 'E') return false;
   for (char c : text) {
     const bool numberChar = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' ||
                             c == 'e' || c == 'E';

@@ -18,7 +18,8 @@ std::string_view TrimSpaces(std::string_view text);
 //   55°08'09.35208"   55°08′09.35208″   55 08 09.35208   55:08:09.35208
 // (marked parts may stop early: 55°08.5'), with an optional hemisphere letter
 // before or after, spaces allowed between: N or S (С, Ю) for a latitude, E or
-// W (В, З) for a longitude. A minus sign or a southern or western letter makes
+// W (В, З) for a longitude, upper case only, so that a number with a broken
+// exponent (1e, 1.5e) is no angle. A minus sign or a southern or western letter makes
 // the whole angle negative: the three parts are joined by JoinDms, each with
 // that sign, as the window joins its three fields. Decimal degrees are rounded
 // to double as a cell is.

@@ -47,6 +47,9 @@ constexpr std::array<WrittenQuantity, 2> kSk42LatLon{{kSk42LatitudeOfPlane, kSk4
 
 using enum PlaneHalf;
 
+// The largest Y without a zone number in front.
+constexpr long double kLargestEasting = 999999.99L;
+
 const std::array<CommandDescription, 6> kCommands{{
     {Command::WgsToSk42, "wgs-to-sk42", kGeodetic, Forward, DatumChain::WgsToSk42, true,
      kSk42PointAndPlane},
@@ -78,7 +81,7 @@ class RowRun {
     if (command_.plane == Inverse) {
       const Sk42LatLon sk = InverseHalf();
       Write(sk.B);
-      Write(sk.L);
+      Write(WrittenLongitude(sk.L));
       if (command_.chain == DatumChain::None) return;
       point = {sk.B, sk.L, ReadHeight()};
     } else {
@@ -94,7 +97,7 @@ class RowRun {
                                                       : geodesy::Sk42ToWgs(point, settings_.Elements());
       if (command_.writesDatumPoint) {
         Write(point.B);
-        Write(point.L);
+        Write(command_.plane == Inverse ? WrittenLongitude(point.L) : point.L);
         Write(point.H);
       }
     }
@@ -123,9 +126,24 @@ class RowRun {
     } else {
       axialMeridian = settings_.AxialMeridian();
       y = row_.ReadNumber(Input(1));
+      if (choices_.planeInputChecked && !(y >= 0 && y <= kLargestEasting))
+        throw RefusedValue(Input(1),
+                           "is not a Y from 0 to 999999.99 (if Y starts with the zone number, "
+                           "use --zone-prefix)");
     }
     const long double x = row_.ReadNumber(Input(0));
-    return Sk42OfPlane({x, y}, axialMeridian);
+    const Sk42LatLon sk = Sk42OfPlane({x, y}, axialMeridian);
+    if (choices_.planeInputChecked && !(sk.B >= -90 && sk.B <= 90)) throw PlaneGivesNoLatitude();
+    return sk;
+  }
+
+  // A longitude after a plane step as written: by whole turns into (-180, 180]
+  // when the run asks so, which is exact for any longitude a zone gives.
+  double WrittenLongitude(double longitude) const {
+    if (!choices_.longitudesWithinHalfTurn) return longitude;
+    while (longitude > 180) longitude -= 360;
+    while (longitude <= -180) longitude += 360;
+    return longitude;
   }
 
   // X and Y of the SK-42 point in its zone.
@@ -138,6 +156,8 @@ class RowRun {
     } else {
       axialMeridian = settings_.AxialMeridian();
       zone_ = choices_.zone.fixedZone;
+      if (choices_.zone.fixedZoneOnRowsSide && longitude < 0 && axialMeridian > 180)
+        axialMeridian -= 360;
     }
     const geodesy::PlanePoint plane = PlaneOfSk42(latitude, longitude, axialMeridian);
     Write(plane.X);

@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "geodesy/Faults.h"
 #include "sheet/NumberFormats.h"
 #include "sheet/Row.h"
 
@@ -111,6 +113,10 @@ struct ZoneChoice {
   std::optional<int> fixedZone;
   // Y carries the zone number in front: written so, and read so with FromY.
   bool numberInY = false;
+  // With the fixed zone fixedZone, a row with a west longitude takes the axial
+  // meridian of zones 31 to 60 west of Greenwich, 6N - 363 degrees, as the
+  // zone of its longitude would (the command line's --zone N).
+  bool fixedZoneOnRowsSide = false;
 };
 
 struct CommandChoices {
@@ -120,6 +126,29 @@ struct CommandChoices {
   AngleForm anglesRead = AngleForm::DecimalDegrees;
   AngleForm anglesWritten = AngleForm::DecimalDegrees;
   ZoneChoice zone;
+  // The command line's own checks and forms, which the window and the sheet do
+  // without. Plane input is refused (RefusedValue) when its Y, read without a
+  // zone number, is not from 0 to 999999.99, and (PlaneGivesNoLatitude) when
+  // its latitude comes out beyond 90 degrees either way.
+  bool planeInputChecked = false;
+  // Longitudes written after a plane step are brought into (-180, 180].
+  bool longitudesWithinHalfTurn = false;
+};
+
+// A value that planeInputChecked refuses: its column and what is wrong with it.
+class RefusedValue : public geodesy::Error {
+ public:
+  RefusedValue(int column, const std::string& fault) : Error(fault), column_(column) {}
+  int column() const { return column_; }
+
+ private:
+  int column_;
+};
+
+// Plane coordinates whose latitude comes out beyond 90 degrees either way.
+class PlaneGivesNoLatitude : public geodesy::Error {
+ public:
+  PlaneGivesNoLatitude() : Error("X and Y give a latitude beyond 90 degrees; they are no point of the zone") {}
 };
 
 // The sheet's own commands: its columns, angles in decimal degrees, the

@@ -2,6 +2,8 @@
 // zones it reads, the columns it picks and the names it adds to a header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,7 @@ TEST(CliDirections, EverySpellingOfAnAngleGivesTheSameDigits) {
       {"N 55 08 09.35208", "E 61 41 43.16342"},
       {"55°08'09.35208\"N", "61°41'43.16342\"E"},
       {"С55:08:09.35208", "В61:41:43.16342"},
-      {"55 08 09.35208 с", "61 41 43.16342 в"},
+      {"55 08 09.35208 С", "61 41 43.16342 В"},
       // Quoted as a spreadsheet quotes a field holding the seconds mark.
       {"\"55°08'09.35208\"\"\"", "\"61°41'43.16342\"\"\""},
   };
@@ -119,7 +121,7 @@ TEST(CliDirections, SouthernAndWesternLettersNegateTheWholeAngle) {
       "-55°08'09.35208\";-61°41'43.16342\";193.944\n"
       "55°08'09.35208\"S;61°41'43.16342\"W;193.944\n"
       "Ю 55 08 09.35208;З 61 41 43.16342;193.944\n"
-      "s55:08:09.35208;w61:41:43.16342;193.944\n";
+      "S55:08:09.35208;W61:41:43.16342;193.944\n";
   ScratchDirectory dir;
   const ProgramRun run = dir.Run("sk42-to-wgs --angles dms", input);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -161,7 +163,7 @@ TEST(CliDirections, ZoneAutoTakesTheZoneEastOfAnEdge) {
 }
 
 TEST(CliDirections, AYWithItsZoneNumberGoesRoundTrip) {
-  // Points in several zones, one west of Greenwich: it comes back 360 degrees on.
+  // Points in several zones, one west of Greenwich: it comes back as it went.
   const std::string input =
       "55°08'07.9763\";61°41'47.7619\"\n"
       "43 15 30;76 57 00\n"
@@ -179,7 +181,7 @@ TEST(CliDirections, AYWithItsZoneNumberGoesRoundTrip) {
   ASSERT_EQ(results.size(), 4u);
   EXPECT_EQ(results[0], "55.135548982534;61.6966005339527");
   const double latitudes[] = {55.135548982534, 43 + 15 / 60.0 + 30 / 3600.0, -33.9, 51.5};
-  const double longitudes[] = {61.6966005339527, 76.95, 18.4, 360 - 0.12};
+  const double longitudes[] = {61.6966005339527, 76.95, 18.4, -0.12};
   for (std::size_t i = 0; i < results.size(); ++i) {
     SCOPED_TRACE(results[i]);
     EXPECT_NEAR(std::stod(results[i]), latitudes[i], 0.01 / 3600);
@@ -257,13 +259,13 @@ TEST(CliDirections, ColumnsThatDoNotFitAreNamed) {
   const std::string plane = "plane-to-wgs --zone 11 ";
   const BadColumns cases[] = {
       {plane + "--header --columns X,Yz,H", table, 1,
-       "--columns: the header has no column 'Yz' (it has name, X, Y, H)\n"},
-      {plane + "--columns X,Y,H", table, 1, "--columns: 'X' is a header name; names need --header\n"},
+       "perevod-cli: -: --columns: the header has no column 'Yz' (it has name, X, Y, H)\n"},
+      {plane + "--columns X,Y,H", table, 1, "perevod-cli: -: --columns: 'X' is a header name; names need --header\n"},
       {plane + "--header --columns 2,3,5", table, 1,
-       "--columns: column 5 is not among the 4 fields of the first row\n"},
-      {plane + "--header --columns 2,Y,3", table, 1, "--columns: column 3 is given twice\n"},
+       "perevod-cli: -: --columns: column 5 is not among the 4 fields of the first row\n"},
+      {plane + "--header --columns 2,Y,3", table, 1, "perevod-cli: -: --columns: column 3 is given twice\n"},
       {plane + "--header --columns 0,2,3", table, 1,
-       "--columns: column 0 is not among the 4 fields of the first row\n"},
+       "perevod-cli: -: --columns: column 0 is not among the 4 fields of the first row\n"},
       {plane + "--header --columns 2,3", table, 2,
        "perevod-cli: --columns: plane-to-wgs reads 3 columns (X,Y,H), got 2\n"
        "Try 'perevod-cli --help'.\n"},
@@ -282,22 +284,22 @@ TEST(CliDirections, ColumnsThatDoNotFitAreNamed) {
 TEST(CliDirections, BadAnglesAndZoneNumbersNameTheirLineColumnAndText) {
   const BadColumns cases[] = {
       {"sk42-to-wgs", "55 08 09,61 41,0\n", 1,
-       "line 1, column 2: '61 41' is not a valid floating point value\n"},
+       "perevod-cli: -:1:2: '61 41' is not a valid floating point value\n"},
       {"sk42-to-wgs", "55 08 09 E,61,0\n", 1,
-       "line 1, column 1: '55 08 09 E' is not a valid floating point value\n"},
+       "perevod-cli: -:1:1: '55 08 09 E' is not a valid floating point value\n"},
       {"sk42-to-wgs", "55 08 09,35208;61;0\n", 1,
-       "line 1, column 1: '55 08 09,35208' is not a valid floating point value\n"
-       "perevod-cli: numbers with a decimal comma need --russian-csv\n"},
+       "perevod-cli: -:1:1: '55 08 09,35208' is not a valid floating point value\n"
+       "perevod-cli: numbers with a decimal comma need --decimal-comma\n"},
       {"plane-to-sk42 --zone-prefix", "6113203.45,416872.61\n", 1,
-       "line 1, column 2: '416872.61' has no zone number from 1 to 60 in front of its six whole "
+       "perevod-cli: -:1:2: '416872.61' has no zone number from 1 to 60 in front of its six whole "
        "digits\n"},
       {"plane-to-sk42 --zone-prefix", "6113203.45,61416872.61\n", 1,
-       "line 1, column 2: '61416872.61' has no zone number from 1 to 60 in front of its six whole "
+       "perevod-cli: -:1:2: '61416872.61' has no zone number from 1 to 60 in front of its six whole "
        "digits\n"},
       {"plane-to-sk42 --zone-prefix", "6113203.45,11x\n", 1,
-       "line 1, column 2: '11x' is not a valid floating point value\n"},
+       "perevod-cli: -:1:2: '11x' is not a valid floating point value\n"},
       {"sk42-to-plane --zone 11 --zone-prefix", "55,75\n", 1,
-       "line 1: Y 1265989.14 is not from 0 to 999999.99, so the zone number cannot be written in "
+       "perevod-cli: -:1: Y 1265989.14 is not from 0 to 999999.99, so the zone number cannot be written in "
        "front of it\n"},
   };
   ScratchDirectory dir;
@@ -319,8 +321,8 @@ TEST(CliDirections, KeepGoingLeavesTheAppendedColumnsEmpty) {
   EXPECT_EQ(run.out, "55,61,0," + results + "\n55 x,61,0,,,\n55,61,,,\n55,61,0,note," + results +
                          "\n");
   EXPECT_EQ(run.err,
-            "line 2, column 1: '55 x' is not a valid floating point value\n"
-            "line 3: 2 fields; sk42-to-wgs reads columns 1 to 3\n"
+            "perevod-cli: -:2:1: '55 x' is not a valid floating point value\n"
+            "perevod-cli: -:3: 2 fields; sk42-to-wgs reads columns 1 to 3\n"
             "2 of 4 rows could not be converted\n");
 }
 
@@ -345,6 +347,100 @@ TEST(CliDirections, ACatalogueConvertsToWgsInDegreesMinutesSeconds) {
             "62°14'54,70540\";164,877317222452\n"
             "Мыс;5545259,75;1284926,15;12,00;50°00'00,0001\";0°00'00,0001\";49°59'57,46072\";"
             "-0°00'06,27332\";74,1875910848598\n");
+}
+
+TEST(CliDirections, AZoneNumberServesRowsOnEitherSideOfTheAntimeridian) {
+  // --zone N takes the axial meridian on the row's side, as --zone auto does;
+  // zone 32's written west of Greenwich is the same zone.
+  struct Case {
+    std::string command;
+    std::string point;
+    std::string zone;
+  };
+  const Case cases[] = {
+      {"wgs-to-plane", "66.5,-171.5,100", "--zone 32"},
+      {"wgs-to-plane", "66.5,-171.5,100", "--axial-meridian -171"},
+      {"sk42-to-plane", "55.5,-1", "--zone 60"},
+      {"wgs-to-sk42", "-62.673788,-62.673788,0", "--zone 50"},
+      {"sk42-to-plane", "10,-180", "--zone 31"},
+      {"sk42-to-plane", "10,179.9", "--zone 30"},
+      {"sk42-to-plane", "10,-0.5", "--zone 60"},
+  };
+  ScratchDirectory dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.zone + " " + c.point);
+    const ProgramRun automatic = dir.Run(c.command + " --zone auto --zone-prefix", c.point + "\n");
+    const ProgramRun fixed = dir.Run(c.command + " " + c.zone + " --zone-prefix", c.point + "\n");
+    ASSERT_EQ(fixed.exitCode, 0) << fixed.err;
+    EXPECT_EQ(fixed.out, automatic.out);
+  }
+  const ProgramRun issue = dir.Run("wgs-to-plane --zone 32", "66.5,-171.5,100\n");
+  EXPECT_EQ(issue.out, "66.5,-171.5,100,7378830.70,477588.10\n");
+}
+
+TEST(CliDirections, PlaneInputOutsideItsZoneIsABadRow) {
+  // The window and the sheet convert such rows as the series gives them.
+  const BadColumns cases[] = {
+      {"plane-to-sk42 --zone 11", "6113203.45,11416872.61\n", 1,
+       "perevod-cli: -:1:2: '11416872.61' is not a Y from 0 to 999999.99 (if Y starts with the "
+       "zone number, use --zone-prefix)\n"},
+      {"plane-to-wgs --zone 11 --columns 1,2,3", "6113203.45,-0.5,0\n", 1,
+       "perevod-cli: -:1:2: '-0.5' is not a Y from 0 to 999999.99 (if Y starts with the zone "
+       "number, use --zone-prefix)\n"},
+      {"plane-to-sk42 --zone 11", "20000000,416872.61\n", 1,
+       "perevod-cli: -:1: X and Y give a latitude beyond 90 degrees; they are no point of the "
+       "zone\n"},
+      {"plane-to-sk42 --zone-prefix", "-20000000,11416872.61\n", 1,
+       "perevod-cli: -:1: X and Y give a latitude beyond 90 degrees; they are no point of the "
+       "zone\n"},
+      {"plane-to-sk42 --zone 11", "6113203.45,999999.99\n", 0, ""},
+      {"plane-to-sk42 --zone 11", "6113203.45,0\n", 0, ""},
+  };
+  ScratchDirectory dir;
+  for (const BadColumns& c : cases) {
+    SCOPED_TRACE(c.arguments + " " + c.input);
+    const ProgramRun run = dir.Run(c.arguments, c.input);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+TEST(CliDirections, LongitudesAfterAPlaneStepAreWithinHalfATurn) {
+  // West of Greenwich and on either side of the antimeridian, out and back.
+  const double longitudes[] = {-62.673788, -179.9, 179.9, -0.12, -171.5, 180};
+  std::string points;
+  for (double l : longitudes) points += "50," + std::to_string(l) + ",0\n";
+  ScratchDirectory dir;
+  const ProgramRun plane = dir.Run("wgs-to-sk42 --zone auto --zone-prefix", points);
+  ASSERT_EQ(plane.exitCode, 0) << plane.err;
+  const ProgramRun back = dir.Run("plane-to-wgs --zone-prefix", plane.out);
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  std::size_t i = 0;
+  for (std::size_t start = 0; start < back.out.size(); ++i) {
+    const std::size_t end = back.out.find('\n', start);
+    const std::string line = back.out.substr(start, end - start);
+    start = end + 1;
+    ASSERT_LT(i, std::size(longitudes));
+    SCOPED_TRACE(line);
+    std::vector<double> fields;
+    for (std::size_t at = 0; at <= line.size();) {
+      const std::size_t comma = std::min(line.find(',', at), line.size());
+      fields.push_back(std::stod(line.substr(at, comma - at)));
+      at = comma + 1;
+    }
+    for (const double l : {fields[1], fields[4]}) {  // L of WGS-84 and of SK-42
+      EXPECT_GT(l, -180);
+      EXPECT_LE(l, 180);
+    }
+    EXPECT_NEAR(std::remainder(fields[1] - longitudes[i], 360), 0, 1e-6);
+  }
+  EXPECT_EQ(i, std::size(longitudes));
+  // The issue's point: the shifted double, every digit of it.
+  EXPECT_EQ(dir.Run("plane-to-wgs --zone-prefix", "0,0,0,0,0,-243.910082632639,-6952266.20,"
+                                                  "50516754.53\n")
+                .out,
+            "-62.6737879940792,-62.6737881695524,-0.00128060704403588,-62.6744784268815,"
+            "-62.6729988814778,-243.910082632639,-6952266.20,50516754.53\n");
 }
 
 }  // namespace

@@ -29,61 +29,61 @@ const BadInput kBadInputs[] = {
     {"russian_number_without_the_dialect", kWgs,
      "55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n"
      "55.1;55,1;150\n",
-     "line 7, column 2: '55,1' is not a valid floating point value\n"
-     "perevod-cli: numbers with a decimal comma need --russian-csv\n"},
+     "perevod-cli: -:7:2: '55,1' is not a valid floating point value\n"
+     "perevod-cli: numbers with a decimal comma need --decimal-comma\n"},
     {"bad_value", kWgs, kGood + "55.1,abc,150\n" + kGood,
-     "line 2, column 2: 'abc' is not a valid floating point value\n"},
+     "perevod-cli: -:2:2: 'abc' is not a valid floating point value\n"},
     {"value_with_blanks_named_whole", kWgs, "55.1, 37 .6,150\n",
-     "line 1, column 2: ' 37 .6' is not a valid floating point value\n"},
+     "perevod-cli: -:1:2: ' 37 .6' is not a valid floating point value\n"},
     {"empty_value", kWgs, kGood + "55.1,,150\n",
-     "line 2, column 2: '' is not a valid floating point value\n"},
+     "perevod-cli: -:2:2: '' is not a valid floating point value\n"},
     {"row_too_short", kWgs, "55.1,37.6\n55.1,37.6\n",
-     "line 1: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
+     "perevod-cli: -:1: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"plane_row_too_short", "plane-to-wgs --axial-meridian 63", ",,,,,6,6113203.45\n",
-     "line 1: 7 fields; plane-to-wgs reads columns 6 to 8\n"},
+     "perevod-cli: -:1: 7 fields; plane-to-wgs reads columns 6 to 8\n"},
     {"missing_height_of_plane_row", "plane-to-wgs --axial-meridian 63",
-     ",,,,,,6113203.45,416872.61\n", "line 1, column 6: '' is not a valid floating point value\n"},
+     ",,,,,,6113203.45,416872.61\n", "perevod-cli: -:1:6: '' is not a valid floating point value\n"},
     {"row_too_short_after_empty_lines", kWgs, "\n\n55.1,37.6,150\n55.1\n",
-     "line 4: 1 field; wgs-to-sk42 reads columns 1 to 3\n"},
+     "perevod-cli: -:4: 1 field; wgs-to-sk42 reads columns 1 to 3\n"},
     {"row_too_short_after_the_header", kWgs + "--header", "B,L\n" + kGood + "55.1,37.6\n",
-     "line 3: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
+     "perevod-cli: -:3: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"no_decimal_comma_hint_for_a_wrong_delimiter", kWgs + "--delimiter tab", kGood,
-     "line 1, column 1: '55.1,37.6,150' is not a valid floating point value\n"},
+     "perevod-cli: -:1:1: '55.1,37.6,150' is not a valid floating point value\n"},
     {"long_header_then_empty_lines", kWgs + "--header",
      std::string(100000, 'h') + "\n" + std::string(70000, '\n') + kGood + "55.1,37.6\n",
-     "line 70003: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
+     "perevod-cli: -:70003: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"truncated_last_line", kWgs, kGood + "55.2,37.",
-     "line 2: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
+     "perevod-cli: -:2: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"header_counts_as_line_1", kWgs + "--header", "B,L,H\n" + kGood + "55.1,x,1\n",
-     "line 3, column 2: 'x' is not a valid floating point value\n"},
+     "perevod-cli: -:3:2: 'x' is not a valid floating point value\n"},
     {"binary_with_nul", kWgs,
      kGood +
          std::string("\x7f"
                      "ELF\x02\x01\x00\x00",
                      8) +
          "\n",
-     "line 2: holds a NUL byte; the input is not text\n"},
+     "perevod-cli: -:2: holds a NUL byte; the input is not text\n"},
     {"binary_without_nul", kWgs, "\x89PNG\r\n\x1a\n",
-     "line 1, column 1: '\\x89PNG' is not a valid floating point value\n"},
+     "perevod-cli: -:1:1: '\\x89PNG' is not a valid floating point value\n"},
     {"control_characters_escaped", kWgs, "55.1,37.6,\x1b[2J\n",
-     "line 1, column 3: '\\x1B[2J' is not a valid floating point value\n"},
+     "perevod-cli: -:1:3: '\\x1B[2J' is not a valid floating point value\n"},
     {"unclosed_quote", kWgs, "\"55.1,37.6,150\n",
-     "line 1: a quoted field is not closed on its line\n"},
-    {"value_beyond_double", kWgs, "55.1,37.6,1e400\n", "line 1: Floating point overflow\n"},
+     "perevod-cli: -:1: a quoted field is not closed on its line\n"},
+    {"value_beyond_double", kWgs, "55.1,37.6,1e400\n", "perevod-cli: -:1: Floating point overflow\n"},
     {"line_without_end", kWgs, std::string(3 << 20, '5'),
-     "line 1: longer than 1048576 bytes; the input is not lines of text\n"},
+     "perevod-cli: -:1: longer than 1048576 bytes; the input is not lines of text\n"},
     {"line_one_byte_too_long", kWgs, kGood + "55.1,37.6," + std::string(1048567, '1') + "\r\n",
-     "line 2: longer than 1048576 bytes; the input is not lines of text\n"},
+     "perevod-cli: -:2: longer than 1048576 bytes; the input is not lines of text\n"},
     {"header_without_the_option", kWgs, "B,L,H\n" + kGood,
-     "line 1, column 1: 'B' is not a valid floating point value"
+     "perevod-cli: -:1:1: 'B' is not a valid floating point value"
      " (if line 1 is a header, use --header)\n"},
     {"short_header_after_empty_lines", kWgs, "\r\n\"B\";L\n" + kGood,
-     "line 2, column 1: '\"B\"' is not a valid floating point value"
+     "perevod-cli: -:2:1: '\"B\"' is not a valid floating point value"
      " (if line 2 is a header, use --header)\n"},
     {"no_header_hint_for_a_line_with_a_number", kWgs, "B,L,150\n",
-     "line 1, column 1: 'B' is not a valid floating point value\n"},
+     "perevod-cli: -:1:1: 'B' is not a valid floating point value\n"},
     {"no_header_hint_after_the_first_line", kWgs, kGood + "B,L,H\n",
-     "line 2, column 1: 'B' is not a valid floating point value\n"},
+     "perevod-cli: -:2:1: 'B' is not a valid floating point value\n"},
 };
 
 TEST(CliErrors, BadInputStopsWithOneMessageAndKeepsTheOutputFile) {
@@ -114,9 +114,9 @@ TEST(CliErrors, KeepGoingReportsEachBadRowAndLeavesItsOutputColumnsEmpty) {
                                  kGood + "x,1,1,a,b,c,d,e,keep\n" + kGood + "55.1,,1\n\"open\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
-            "line 2, column 1: 'x' is not a valid floating point value\n"
-            "line 4, column 2: '' is not a valid floating point value\n"
-            "line 5: a quoted field is not closed on its line\n"
+            "perevod-cli: -:2:1: 'x' is not a valid floating point value\n"
+            "perevod-cli: -:4:2: '' is not a valid floating point value\n"
+            "perevod-cli: -:5: a quoted field is not closed on its line\n"
             "3 of 5 rows could not be converted\n");
   const std::string converted =
       "55.1,37.6,150,55.0999743878966,37.6018386337802,145.796996371497,6407652.39,-1101452.67\n";
@@ -254,14 +254,29 @@ const BadCommandLine kBadCommandLines[] = {
     {"wgs-to-sk42 --axial-meridian 63 --threads 0",
      "--threads: '0' is not a number from 1 to 1024"},
     {"wgs-to-sk42 --axial-meridian 63 --russian-csv --delimiter ,",
-     "--russian-csv uses ';' between fields; drop --delimiter or give ';'"},
+     "--russian-csv uses ';' between fields; for another delimiter give --decimal-comma with "
+     "--delimiter"},
+    {"wgs-to-sk42 --axial-meridian 63 --russian-csv --delimiter tab",
+     "--russian-csv uses ';' between fields; for another delimiter give --decimal-comma with "
+     "--delimiter"},
+    // An option given twice would silently win over, or contradict, the first.
+    {"wgs-to-sk42 --zone 12 --zone auto", "--zone is given twice"},
+    {"wgs-to-sk42 --axial-meridian 63 --axial-meridian 69", "--axial-meridian is given twice"},
+    {"wgs-to-sk42 --zone 11 -i a.csv -i b.csv", "-i/--input is given twice"},
+    {"wgs-to-sk42 --zone 11 -o a.csv --output=b.csv", "-o/--output is given twice"},
+    {"wgs-to-sk42 --zone 11 --delimiter tab --delim ,", "--delimiter is given twice"},
+    {"wgs-to-sk42 --zone 11 -i a.csv b.csv",
+     "give the input as -i FILE or as file operands, not both"},
+    // A value no row can use is the option's fault, not the data's.
+    {"wgs-to-sk42 --axial-meridian 1e400", "--axial-meridian: '1e400' is beyond the range of a double"},
+    {"wgs-to-sk42 --axial-meridian -1e309", "--axial-meridian: '-1e309' is beyond the range of a double"},
+    {"wgs-to-sk42 --zone 11 a.csv points.ods",
+     "'points.ods' is a spreadsheet file; those are converted one at a time"},
     {"wgs-to-sk42 --axial-meridian 63 --header=yes", "--header takes no value"},
     {"wgs-to-sk42 --axial-meridian 63 --fast", "unknown option '--fast'"},
-    {"wgs-to-sk42 plane-to-wgs --axial-meridian 63", "unexpected argument 'plane-to-wgs'"},
     {"wgs-to-sk42 --axial-meridian 63 --h", "option '--h' is ambiguous (--header, --help)"},
     {"wgs-to-sk42 --axial-meridian 63 -x", "unknown option '-x'"},
     {"wgs-to-sk42 --axial-meridian 63 -o", "-o needs a value"},
-    {"wgs-to-sk42 --axial-meridian 63 -- --header", "unexpected argument '--header'"},
 };
 
 TEST(CliErrors, BadCommandLineIsAUsageError) {
@@ -378,7 +393,7 @@ TEST(CliErrors, ARowAfterATextBeyondTheRangeIsConverted) {
   const ProgramRun alone = dir.Run(kWgs, kGood);
   const ProgramRun run = dir.Run(kWgs + "--keep-going", "1e5000,37.6,150\n" + kGood);
   EXPECT_EQ(run.err,
-            "line 1, column 1: '1e5000' is not a valid floating point value\n"
+            "perevod-cli: -:1:1: '1e5000' is not a valid floating point value\n"
             "1 of 2 rows could not be converted\n");
   EXPECT_EQ(run.out, "1e5000,37.6,150,,,,,\n" + alone.out);
 }

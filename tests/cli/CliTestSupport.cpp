@@ -31,7 +31,8 @@ BatchOutput RunInMemory(const std::string& input, const cli::BatchOptions& optio
   TextSink sink;
   MessageList messages;
   BatchOutput out;
-  out.summary = cli::RunBatch(source, sink, options, messages);
+  cli::InputPart part;
+  out.summary = cli::RunBatch(source, sink, options, messages, part);
   out.text = std::move(sink.text);
   out.messages = std::move(messages.messages);
   return out;

@@ -72,17 +72,16 @@ TEST(AngleText, ASignOrASouthernOrWesternLetterAppliesToTheWholeAngle) {
       {"N55°08'09.35208\"", Axis::Latitude, north},
       {"55 08 09.35208 S", Axis::Latitude, south},
       {"S 55:08:09.35208", Axis::Latitude, south},
-      {"s55 08 09.35208", Axis::Latitude, south},
       {"55°08'09.35208\" С", Axis::Latitude, north},
       {"Ю55°08'09.35208\"", Axis::Latitude, south},
       {"61°41'43.16342\"E", Axis::Longitude, east},
       {"W 61 41 43.16342", Axis::Longitude, west},
       {"61 41 43.16342 В", Axis::Longitude, east},
       {"З61:41:43.16342", Axis::Longitude, west},
-      {"61 41 43.16342 з", Axis::Longitude, west},
       {"55.5S", Axis::Latitude, -55.5},
       {"E 61.5", Axis::Longitude, 61.5},
-      {"61.5e", Axis::Longitude, 61.5},
+      {"61.5E", Axis::Longitude, 61.5},
+      {"1e1", Axis::Longitude, 10},
   };
   for (const Lettered& c : cases) {
     SCOPED_TRACE(c.text);
@@ -107,6 +106,12 @@ TEST(AngleText, TextsThatAreNoAngleAreNotANumberWithTheirText) {
       {"55 08 09 E", Axis::Latitude}, {"61 41 43 N", Axis::Longitude},
       {"\t55 08 09", Axis::Latitude}, {"55:08 09", Axis::Latitude},
       {"55°08'09\"10", Axis::Latitude}, {"1.2.3", Axis::Latitude},
+      // Hemisphere letters are upper case: a lower-case one is no letter, and a
+      // number with a broken exponent is no number.
+      {"1e", Axis::Longitude},        {"1.5e", Axis::Longitude},
+      {"e5", Axis::Longitude},        {"1e+", Axis::Longitude},
+      {"55.5n", Axis::Latitude},      {"s55 08 09", Axis::Latitude},
+      {"61 41 43 з", Axis::Longitude}, {"в61.5", Axis::Longitude},
   };
   for (const Lettered& c : cases) {
     SCOPED_TRACE(c.text);
