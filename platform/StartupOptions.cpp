@@ -1,6 +1,8 @@
 #include "platform/StartupOptions.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace platform {
@@ -20,6 +22,19 @@ constexpr std::string_view kHelp =
     "  QT_QPA_PLATFORM=offscreen                 run without a display\n"
     "\n"
     "Files are converted by perevod-cli. See perevod(1).\n";
+
+// The text in full on out, or 1 with the reason: the errno of the failed
+// write, which a full disk or a closed pipe leaves.
+int Show(std::string_view text, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out << text << std::flush;
+  if (out) return 0;
+  const int reason = errno;
+  err << "perevod: cannot write standard output";
+  if (reason != 0) err << ": " << std::strerror(reason);
+  err << "\n";
+  return 1;
+}
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -42,14 +57,8 @@ bool DisplayMissing(int argc, char** argv) {
 std::optional<int> HandleStartupOptions(int argc, char** argv, std::ostream& out, std::ostream& err) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      out << kHelp;
-      return 0;
-    }
-    if (arg == "--version") {
-      out << "perevod " PEREVOD_VERSION "\n";
-      return 0;
-    }
+    if (arg == "--help" || arg == "-h") return Show(kHelp, out, err);
+    if (arg == "--version") return Show("perevod " PEREVOD_VERSION "\n", out, err);
   }
   if (DisplayMissing(argc, argv)) {
     err << "perevod: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -57,6 +66,17 @@ std::optional<int> HandleStartupOptions(int argc, char** argv, std::ostream& out
     return 1;
   }
   return std::nullopt;
+}
+
+std::optional<int> RefuseLeftoverArguments(int argc, char** argv, std::ostream& err) {
+  if (argc < 2) return std::nullopt;
+  const std::string_view arg = argv[1];
+  if (arg.size() > 1 && arg.front() == '-')
+    err << "perevod: unknown option '" << arg << "'\n";
+  else
+    err << "perevod: unexpected argument '" << arg << "'\n";
+  err << "Try 'perevod --help'.\n";
+  return 2;
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
   if (auto status = platform::HandleStartupOptions(argc, argv, std::cout, std::cerr)) return *status;
   platform::Application application(argc, argv);
+  // Qt has taken its options out of argv; what is left, nobody knows.
+  if (auto status = platform::RefuseLeftoverArguments(argc, argv, std::cerr)) return *status;
   TForm1& form1 = application.CreateForm<TForm1>(application.Errors());
   TForm2& form2 = application.CreateForm<TForm2>(application.Errors());
   form1.Form2 = &form2;

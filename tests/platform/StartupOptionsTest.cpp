@@ -1,10 +1,16 @@
 // The window program's command line before Qt starts: --help and --version
-// need no display, and without a display the program says so in one line.
+// need no display and fail when their text cannot be written, without a
+// display the program says so in one line, and what Qt leaves is refused.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -68,6 +74,108 @@ TEST(StartupOptions, HelpVersionAndTheDisplay) {
     }
     if (!*c.outStart) {
       EXPECT_EQ(out.str(), "") << name;
+    }
+  }
+}
+
+// A stream buffer that fails every write as a full disk does.
+class FullDisk : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    errno = ENOSPC;
+    return 0;
+  }
+};
+
+TEST(StartupOptions, HelpAndVersionThatCannotBeWrittenFailWithTheReason) {
+  setenv("DISPLAY", ":0", 1);
+  for (std::string arg : {"--help", "-h", "--version"}) {
+    std::string program = "perevod";
+    std::array<char*, 3> argv{program.data(), arg.data(), nullptr};
+    FullDisk full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(platform::HandleStartupOptions(2, argv.data(), out, err), 1) << arg;
+    EXPECT_EQ(err.str(), "perevod: cannot write standard output: No space left on device\n") << arg;
+  }
+}
+
+TEST(StartupOptions, WhatQtLeavesIsRefused) {
+  const struct {
+    std::vector<std::string> left;
+    std::optional<int> status;
+    const char* message;
+  } cases[] = {
+      {{}, std::nullopt, ""},
+      {{"--bogus"}, 2, "perevod: unknown option '--bogus'\nTry 'perevod --help'.\n"},
+      {{"-x", "--bogus"}, 2, "perevod: unknown option '-x'\nTry 'perevod --help'.\n"},
+      {{"points.csv"}, 2, "perevod: unexpected argument 'points.csv'\nTry 'perevod --help'.\n"},
+      {{"-"}, 2, "perevod: unexpected argument '-'\nTry 'perevod --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"perevod"};
+    args.insert(args.end(), c.left.begin(), c.left.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(platform::RefuseLeftoverArguments(static_cast<int>(args.size()), argv.data(), err),
+              c.status)
+        << args.size();
+    EXPECT_EQ(err.str(), c.message);
+  }
+}
+
+// The program itself: its standard output a full disk, or Qt's options
+// beside one nobody knows. A program that opened its window instead would be
+// ended by timeout (status 124).
+struct ProgramRun {
+  int status;
+  std::string err;
+};
+
+ProgramRun RunProgram(const std::string& args, const char* out) {
+  const std::string command = "QT_QPA_PLATFORM=offscreen timeout 120 '" PEREVOD_PROGRAM "' " + args +
+                              " 2>&1 >" + out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  std::string err;
+  std::array<char, 4096> buffer;
+  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) err.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+TEST(StartupOptions, TheProgramReportsAFullDiskAndRefusesAnUnknownOption) {
+  const struct {
+    const char* args;
+    const char* out;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"--help", "/dev/full", 1, "perevod: cannot write standard output: No space left on device\n"},
+      {"--version", "/dev/full", 1, "perevod: cannot write standard output: No space left on device\n"},
+      {"--version", "/dev/null", 0, ""},
+      {"--bogus", "/dev/null", 2, "perevod: unknown option '--bogus'\nTry 'perevod --help'.\n"},
+      {"-reverse -style fusion --bogus", "/dev/null", 2,
+       "perevod: unknown option '--bogus'\nTry 'perevod --help'.\n"},
+      {"survey.csv", "/dev/null", 2,
+       "perevod: unexpected argument 'survey.csv'\nTry 'perevod --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram(c.args, c.out);
+    EXPECT_EQ(run.status, c.status) << c.args << " >" << c.out << ": " << run.err;
+    // Qt may add its own warnings (such as XDG_RUNTIME_DIR unset) before ours.
+    const std::string err = run.err;
+    EXPECT_TRUE(err.size() >= std::string(c.message).size() &&
+                err.compare(err.size() - std::string(c.message).size(), std::string::npos, c.message) == 0)
+        << c.args << ": " << err;
+    if (!*c.message) {
+      EXPECT_EQ(err.find("perevod:"), std::string::npos) << err;
     }
   }
 }
