@@ -9,6 +9,7 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XFramesSupplier.hpp>
+#include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
@@ -63,8 +64,8 @@ Reference<css::frame::XModel> DocumentOf(const Reference<css::frame::XFrame>& fr
 CalcApplication::CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBridge> bridge,
                                  std::int32_t blockRows)
     : process_(std::move(process)), bridge_(std::move(bridge)), blockRows_(blockRows) {
-  Reference<uno::XComponentContext> context = bridge_->RemoteContext();
-  desktop_ = bridge_->Run([&] { return css::frame::Desktop::create(context); });
+  context_ = bridge_->RemoteContext();
+  desktop_ = bridge_->Run([&] { return css::frame::Desktop::create(context_); });
 }
 
 CalcApplication::~CalcApplication() {
@@ -73,6 +74,8 @@ CalcApplication::~CalcApplication() {
   } catch (const AutomationError&) {
   }
   EndOfficeIfEmpty();
+  // Stopped or hung, and nothing of the user's in it when last seen.
+  if (!officeEnded_ && bridge_->TimedOut() && !userWorkSeen_) process_.Kill();
   ReleaseProxies();
   bridge_.reset();
 }
@@ -83,6 +86,7 @@ void CalcApplication::ReleaseProxies() {
   ForgetBatch();
   document_.clear();
   desktop_.clear();
+  context_.clear();
 }
 
 void CalcApplication::Show() {
@@ -106,6 +110,7 @@ void CalcApplication::AddWorkbook() {
         loader->loadComponentFromURL("private:factory/scalc", "_blank", 0, arguments), UNO_QUERY);
     if (!document.is() || !document->getCurrentController().is()) throw NoAutomationObject();
     document_ = document;
+    userWorkSeen_ = true;
     if (visible_) document->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
     return 0;
   });
@@ -116,12 +121,18 @@ void CalcApplication::AddWorkbook() {
 // then the newest document with a window.
 Reference<css::frame::XModel> CalcApplication::CurrentDocument() {
   Reference<css::frame::XModel> current(desktop_->getCurrentComponent(), UNO_QUERY);
-  if (current.is() && current->getCurrentController().is()) return current;
+  if (current.is() && current->getCurrentController().is()) {
+    userWorkSeen_ = true;
+    return current;
+  }
   Reference<css::container::XIndexAccess> frames(
       Reference<css::frame::XFramesSupplier>(desktop_, UNO_QUERY_THROW)->getFrames(), UNO_QUERY_THROW);
   for (sal_Int32 i = frames->getCount(); i-- > 0;) {
     Reference<css::frame::XModel> document = DocumentOf(Reference<css::frame::XFrame>(frames->getByIndex(i), UNO_QUERY));
-    if (document.is()) return document;
+    if (document.is()) {
+      userWorkSeen_ = true;
+      return document;
+    }
   }
   throw NoAutomationObject();
 }
@@ -206,30 +217,56 @@ void CalcApplication::ForgetBatch() {
   formats_.reset();
 }
 
-bool CalcApplication::HasDocument() {
-  Reference<css::container::XEnumeration> components = desktop_->getComponents()->createEnumeration();
-  while (components->hasMoreElements())
-    if (Reference<css::frame::XModel>(components->nextElement(), UNO_QUERY).is()) return true;
-  return false;
+// Asked, a window without a document counts (the start centre, a document
+// window being filled), and so does a document without a window (hidden, or
+// not yet given one).
+bool CalcApplication::HoldsAnything() {
+  Reference<css::container::XIndexAccess> frames(
+      Reference<css::frame::XFramesSupplier>(desktop_, UNO_QUERY_THROW)->getFrames(), UNO_QUERY_THROW);
+  if (frames->getCount() > 0) return true;
+  Reference<css::container::XEnumerationAccess> documents(css::frame::theGlobalEventBroadcaster::get(context_),
+                                                          UNO_QUERY_THROW);
+  return documents->createEnumeration()->hasMoreElements();
 }
 
+CalcApplication::Holdings CalcApplication::LookAtOffice() {
+  try {
+    userWorkSeen_ = bridge_->Run([&] { return HoldsAnything(); });
+  } catch (const AutomationError&) {
+    return Holdings::Unknown;
+  }
+  return userWorkSeen_ ? Holdings::UserWork : Holdings::Nothing;
+}
+
+// Each step is taken only on what the office holds right before it: it is
+// asked to terminate when it holds nothing, and killed when it has agreed
+// but not ended in time, unless it holds something again. An office that
+// cannot be asked first is not ours to judge; one that can no longer answer
+// after agreeing has nothing left to lose.
 void CalcApplication::EndOfficeIfEmpty() {
   if (officeEnded_ || !desktop_.is() || process_.Ended()) return;
+  if (LookAtOffice() != Holdings::Nothing) return;
+  bool agreed;
   try {
-    if (bridge_->Run([&] { return HasDocument(); })) return;
+    agreed = bridge_->Run([&] { return desktop_->terminate(); });
   } catch (const AutomationError&) {
-    return;  // unreachable: not ours to judge
+    // Gone before its answer: it has quit. Stopped meanwhile: undecided.
+    agreed = !bridge_->TimedOut();
   }
-  officeEnded_ = true;
+  if (!agreed) return;
   ForgetBatch();
   progress_.Drop();
   document_.clear();
-  try {
-    bridge_->Run([&] { return desktop_->terminate(); });
-  } catch (const AutomationError&) {
-    // The bridge goes down with the office.
+  if (!process_.AwaitEnd(kTerminateTimeout)) {
+    if (LookAtOffice() == Holdings::UserWork) return;  // opened meanwhile
+    process_.Kill();
   }
-  process_.AwaitEnd(kTerminateTimeout);
+  officeEnded_ = true;
+}
+
+std::string CalcApplication::LeftRunningNote() const {
+  return ", and the office is left running with its documents (process group " +
+         std::to_string(process_.processGroup) + ", files in " + process_.directory.string() + ")";
 }
 
 void CalcApplication::Quit() {

@@ -3,14 +3,19 @@
 // Every batch works on the office's current document (the one whose window
 // was activated last, however it was opened) and on the sheet active in it
 // when the batch starts. The office is ours: when a batch ends or the
-// connection is released and the office has no document left (the user has
-// closed its last window), it is asked to terminate, and killed if it has not
-// within a few seconds. An office with documents is never ended.
+// connection is released and the office holds nothing of the user's (no
+// window, the start centre included, and no document, a hidden one or one
+// being opened included), it is asked to terminate; if it agrees but has not
+// ended within a few seconds, it is killed unless it holds something again.
+// An office that refuses, or holds anything, is left running. An office that
+// stopped answering is killed at the release if it held nothing when last
+// seen; otherwise its errors say that it is left running, and where.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -48,7 +53,8 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   // The document that AddWorkbook made last, for what the interface lacks.
   css::uno::Reference<css::frame::XModel> Document() const { return document_; }
   css::uno::Reference<css::frame::XDesktop2> Desktop() const { return desktop_; }
-  // Whether we have ended the office, having found it without documents.
+  css::uno::Reference<css::uno::XComponentContext> Context() const { return context_; }
+  // Whether we have ended the office, having found it holding nothing.
   bool OfficeEnded() const { return officeEnded_; }
   // Runs calls into the office under the watchdog, failures as
   // AutomationError; for what the interface lacks (files, sheets by name).
@@ -66,25 +72,36 @@ class CalcApplication : public sheet::SpreadsheetApplication {
     if (officeEnded_) throw sheet::NoAutomationObject();
     try {
       return bridge_->Run(std::forward<Calls>(calls));
-    } catch (const sheet::AutomationError&) {
+    } catch (const sheet::AutomationError& e) {
       progress_.Drop();
+      if (LeftUnanswered()) throw sheet::AutomationError(e.what() + LeftRunningNote());
       throw;
     }
   }
+  // Whether the office stopped answering with the user's work in it; then it
+  // is never ended by us.
+  bool LeftUnanswered() const { return userWorkSeen_ && bridge_->TimedOut(); }
+  std::string LeftRunningNote() const;
   css::uno::Reference<css::frame::XModel> CurrentDocument();
   css::uno::Reference<css::sheet::XSpreadsheet> ActiveSheet(const css::uno::Reference<css::frame::XModel>& document);
   void FinishBatch();
   void ForgetBatch();
-  bool HasDocument();
+  // What the office holds, as far as we know now.
+  enum class Holdings { Nothing, UserWork, Unknown };
+  Holdings LookAtOffice();
+  bool HoldsAnything();
   void EndOfficeIfEmpty();
   void ReleaseProxies();
 
   OfficeProcess process_;
   std::unique_ptr<OfficeBridge> bridge_;
+  css::uno::Reference<css::uno::XComponentContext> context_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
   const std::int32_t blockRows_;
   bool visible_ = false;
   bool officeEnded_ = false;
+  // Whether the office held a window or a document when we last looked.
+  bool userWorkSeen_ = false;
   css::uno::Reference<css::frame::XModel> document_;
   BatchProgress progress_;
   // While a batch runs: its document's number formats and its sheet.

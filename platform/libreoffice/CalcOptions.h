@@ -11,6 +11,9 @@ namespace platform::libreoffice {
 struct CalcOptions {
   // No windows at all (tests, servers without a display).
   bool headless = false;
+  // The office ends when this process ends, however it ends, its files with
+  // it (the command line's own office); otherwise it outlives this process.
+  bool endsWithThisProcess = false;
   // How long the office may take to accept the connection after its start.
   std::chrono::milliseconds startTimeout{60'000};
   // How long one operation may wait for the office before the connection is

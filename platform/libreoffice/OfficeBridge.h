@@ -45,6 +45,8 @@ class OfficeBridge {
 
   // Messages written to the office so far: calls and releases.
   std::uint64_t MessagesSent() const;
+  // Whether a call waited too long and the watchdog closed the connection.
+  bool TimedOut() const { return watchdog_.Expired(); }
 
  private:
   class CountingConnection;

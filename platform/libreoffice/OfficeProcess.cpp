@@ -27,14 +27,46 @@ namespace {
 // Starts the office in the background and returns at once, so that the
 // office is not our child; the background shell runs it, then removes its
 // profile and, once we have connected, the whole directory. Arguments: the
-// directory, then the office's command line.
-constexpr const char* kShellScript =
-    "dir=$1; shift\n"
+// directory, "tied" or "free", then the office's command line. A tied office
+// has a watcher in its group that reads the pipe on descriptor 3 until its
+// write end closes, then kills the group, itself included; the group's id
+// goes into the directory for the remover (kRemoverScript).
+constexpr const char* kOfficeScript =
+    "dir=$1 tie=$2; shift 2\n"
+    "if [ \"$tie\" = tied ]; then\n"
+    "  echo $$ >\"$dir/group\"\n"
+    "  (read -r _; kill -s KILL 0) <&3 &\n"
+    "fi\n"
     "(\n"
     "  \"$@\" </dev/null >\"$dir/soffice.log\" 2>&1\n"
     "  rm -rf -- \"$dir/profile\"\n"
     "  if [ -e \"$dir/connected\" ]; then rm -rf -- \"$dir\"; fi\n"
+    ") 3<&- &\n";
+
+// Of a tied office, in a session of its own: when the pipe on descriptor 3
+// closes, waits (at most ten seconds) for the office's group to be gone, then
+// removes the directory and what else the office may have left. Arguments:
+// the directory, then those files.
+constexpr const char* kRemoverScript =
+    "dir=$1; shift\n"
+    "(\n"
+    "  read -r _ <&3\n"
+    "  group=\n"
+    "  read -r group 2>/dev/null <\"$dir/group\"\n"
+    "  tries=0\n"
+    "  while [ -n \"$group\" ] && [ $tries -lt 100 ] && kill -0 \"-$group\" 2>/dev/null; do\n"
+    "    sleep 0.1; tries=$((tries + 1))\n"
+    "  done\n"
+    "  rm -rf -- \"$dir\" \"$@\"\n"
     ") &\n";
+
+// The sockets the office may have made for its pipe, which it removes only
+// when it ends on its own: the office's runtime puts them in the first of
+// these directories it may write to.
+std::vector<std::string> PipeSockets(const std::string& pipeName) {
+  const std::string name = "/OSL_PIPE_" + std::to_string(getuid()) + "_" + pipeName;
+  return {"/tmp" + name, "/var/tmp" + name};
+}
 
 std::string RandomHex(std::size_t bytes) {
   std::vector<unsigned char> buffer(bytes);
@@ -91,16 +123,18 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // Runs argv in a session of its own (so that it outlives us and can be ended
-// as one group), with /dev/null for its standard streams and none of our
-// other descriptors; returns its process id once it has exited.
-pid_t SpawnDetached(char* const* argv, char* const* envp) {
+// as one group), with /dev/null for its standard streams, passed (when not
+// negative) as descriptor 3 and none of our other descriptors; returns its
+// process id once it has exited.
+pid_t SpawnDetached(char* const* argv, char* const* envp, int passed = -1) {
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_t actions;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   posix_spawn_file_actions_init(&actions);
   for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (passed >= 0) posix_spawn_file_actions_adddup2(&actions, passed, 3);
+  posix_spawn_file_actions_addclosefrom_np(&actions, passed >= 0 ? 4 : 3);
   pid_t pid = 0;
   const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv, envp);
   posix_spawn_file_actions_destroy(&actions);
@@ -115,6 +149,8 @@ pid_t SpawnDetached(char* const* argv, char* const* envp) {
 }
 
 }  // namespace
+
+Descriptor::~Descriptor() { ::close(fd_); }
 
 bool OfficeProcess::Ended() const { return !std::filesystem::exists(directory / "profile"); }
 
@@ -132,13 +168,14 @@ void OfficeProcess::Kill() const {
   kill(-processGroup, SIGKILL);
   std::error_code ignored;
   std::filesystem::remove_all(directory, ignored);
+  for (const std::string& socket : PipeSockets(pipeName)) std::filesystem::remove(socket, ignored);
 }
 
-void OfficeProcess::AwaitEnd(std::chrono::milliseconds timeout) const {
+bool OfficeProcess::AwaitEnd(std::chrono::milliseconds timeout) const {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!Ended() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (!Ended()) Kill();
+  return Ended();
 }
 
 OfficeProcess StartOffice(const std::filesystem::path& programDir, const CalcOptions& options) {
@@ -147,23 +184,41 @@ OfficeProcess StartOffice(const std::filesystem::path& programDir, const CalcOpt
   office.pipeName = "perevod-" + RandomHex(16);
 
   std::vector<std::string> args = {
-      "/bin/sh", "-c", kShellScript, "sh", office.directory.string(),
+      "/bin/sh", "-c", kOfficeScript, "sh", office.directory.string(),
+      options.endsWithThisProcess ? "tied" : "free",
       (programDir / "soffice").string(),
       "-env:UserInstallation=" + FileUrl(office.directory / "profile"),
       "--accept=pipe,name=" + office.pipeName + ";urp;StarOffice.ComponentContext",
       "--norestore", "--nologo", "--nodefault", "--nolockcheck"};
   if (options.headless) args.emplace_back("--headless");
-  const std::string soffice = args[5];
+  const std::string soffice = args[6];
   if (access(soffice.c_str(), X_OK) != 0) {
     const int error = errno;
     std::filesystem::remove_all(office.directory);
     throw std::system_error(error, std::generic_category(), "cannot start " + soffice);
   }
-  std::vector<std::string> env = OfficeEnvironment(options.environment);
+  // The office's temporary files go into its directory too, and with it.
+  std::vector<std::string> extra = {"TMPDIR=" + office.directory.string()};
+  extra.insert(extra.end(), options.environment.begin(), options.environment.end());
+  std::vector<std::string> env = OfficeEnvironment(extra);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   try {
-    office.processGroup = SpawnDetached(argv.data(), envp.data());  // the session's and group's id
+    if (!options.endsWithThisProcess) {
+      office.processGroup = SpawnDetached(argv.data(), envp.data());  // the session's and group's id
+      return office;
+    }
+    // Only we hold the write end; the watchers hold the read end.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "cannot create a pipe");
+    const Descriptor readEnd(ends[0]);
+    office.lifeline = std::make_shared<const Descriptor>(ends[1]);
+    // The remover first: whenever we end from now on, the directory goes.
+    std::vector<std::string> removerArgs = {"/bin/sh", "-c", kRemoverScript, "sh", office.directory.string()};
+    for (const std::string& socket : PipeSockets(office.pipeName)) removerArgs.push_back(socket);
+    std::vector<char*> removerArgv = Pointers(removerArgs);
+    SpawnDetached(removerArgv.data(), envp.data(), readEnd.fd());
+    office.processGroup = SpawnDetached(argv.data(), envp.data(), readEnd.fd());
   } catch (...) {
     std::filesystem::remove_all(office.directory);
     throw;

@@ -1,11 +1,21 @@
 // What the user sees when the office goes away or hangs under a command.
+#include <com/sun/star/frame/FrameSearchFlag.hpp>
+#include <com/sun/star/frame/TerminationVetoException.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XFramesSupplier.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
+#include <com/sun/star/frame/XTerminateListener.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/implbase1.hxx>
+#include <rtl/ref.hxx>
 
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <string>
@@ -94,13 +104,18 @@ TEST_F(OfficeTest, CallsIntoAnEndingOfficeFailWithoutASignal) {
   EXPECT_EQ(ErrorOf([&] { app.WriteCell(1, 1, "1"); }), kLost);
 }
 
+constexpr const char* kTimedOut = "LibreOffice Calc did not respond within 1 s; the connection to it has been closed";
+
+// With the user's workbook in it, the office is never ended: the error says
+// where it is left, and letting go of it, as at the program's end, leaves it.
 TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
   CalcOptions options = HeadlessOptions();
   options.callTimeout = std::chrono::milliseconds(1000);
   CalcApplication& app = Open(options);
-  Stop(app.Process());
-  const std::string timedOut =
-      "LibreOffice Calc did not respond within 1 s; the connection to it has been closed";
+  const OfficeProcess office = app.Process();
+  Stop(office);
+  const std::string timedOut = kTimedOut + std::string(", and the office is left running with its documents (process group ") +
+                               std::to_string(office.processGroup) + ", files in " + office.directory.string() + ")";
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(ErrorOf([&] { app.ReadCell(1, 1); }), timedOut);
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1000));
@@ -108,6 +123,23 @@ TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
   const std::uint64_t sent = app.BridgeMessages();
   EXPECT_EQ(ErrorOf([&] { app.WriteCell(1, 1, "1"); }), timedOut);
   EXPECT_EQ(app.BridgeMessages(), sent);
+  apps_.clear();
+  EXPECT_EQ(kill(-office.processGroup, 0), 0);
+  EXPECT_FALSE(office.Ended());
+}
+
+// An office that stopped answering before it held anything of the user's
+// is ended when it is let go, its files with it.
+TEST_F(OfficeTest, AStoppedOfficeWithNothingOfTheUsersEndsWithTheRelease) {
+  CalcOptions options = HeadlessOptions();
+  options.callTimeout = std::chrono::milliseconds(1000);
+  CalcApplication& app = Start(options);
+  const OfficeProcess office = app.Process();
+  Stop(office);
+  EXPECT_EQ(ErrorOf([&] { app.AddWorkbook(); }), kTimedOut);
+  apps_.clear();
+  EXPECT_TRUE(AwaitGroupEnd(office, std::chrono::seconds(60)));
+  EXPECT_FALSE(std::filesystem::exists(office.directory));
 }
 
 // The user closes the office's last window: the next batch finds no document,
@@ -121,6 +153,79 @@ TEST_F(OfficeTest, ABatchEndsAnOfficeWhoseLastWindowWasClosed) {
   // Ended when the batch's end returns: it waits for the office, or kills it.
   EXPECT_TRUE(app.Process().Ended());
   EXPECT_EQ(ErrorOf([&] { app.SelectedRowCount(); }), kNoObject);
+}
+
+// Our workbook closed, the office holds something else of the user's: the
+// batch's end (as after a command, or at the program's end) leaves it
+// running with it.
+void ExpectLeftRunning(CalcApplication& app, const std::function<bool()>& stillThere) {
+  uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
+  app.BatchEnded();
+  EXPECT_FALSE(app.OfficeEnded());
+  EXPECT_FALSE(app.Process().Ended());
+  EXPECT_TRUE(stillThere());
+}
+
+sal_Int32 FrameCount(CalcApplication& app) {
+  return uno::Reference<css::frame::XFramesSupplier>(app.Desktop(), uno::UNO_QUERY_THROW)->getFrames()->getCount();
+}
+
+// As the start centre is, once the user has closed the last document.
+TEST_F(OfficeTest, AWindowWithoutADocumentKeepsTheOfficeRunning) {
+  CalcApplication& app = Open();
+  const uno::Reference<css::frame::XFrame> window =
+      app.Desktop()->findFrame("_blank", css::frame::FrameSearchFlag::CREATE);
+  ASSERT_TRUE(window.is());
+  ExpectLeftRunning(app, [&] { return FrameCount(app) == 1; });
+}
+
+// Hidden, or not given its window yet while it is opened.
+TEST_F(OfficeTest, ADocumentWithoutAWindowKeepsTheOfficeRunning) {
+  CalcApplication& app = Open();
+  const uno::Reference<css::frame::XLoadable> document(
+      app.Context()->getServiceManager()->createInstanceWithContext("com.sun.star.sheet.SpreadsheetDocument",
+                                                                    app.Context()),
+      uno::UNO_QUERY_THROW);
+  document->initNew();
+  ExpectLeftRunning(app, [&] { return SheetOf(uno::Reference<css::frame::XModel>(document, uno::UNO_QUERY_THROW)).is(); });
+}
+
+// Asked to terminate, the office refuses (here a listener of the test
+// refuses for it), and meanwhile a document is opened from another thread,
+// as the user opens one while the batch ends. The office is left running with
+// that document.
+class OpensADocumentAndRefuses : public cppu::WeakImplHelper1<css::frame::XTerminateListener> {
+ public:
+  explicit OpensADocumentAndRefuses(CalcApplication& app) : app_(app) {}
+  void SAL_CALL queryTermination(const css::lang::EventObject&) override {
+    opened_ = std::async(std::launch::async, [this] {
+      return uno::Reference<css::frame::XModel>(
+          uno::Reference<css::frame::XComponentLoader>(app_.Desktop(), uno::UNO_QUERY_THROW)
+              ->loadComponentFromURL("private:factory/scalc", "_blank", 0, Property("Hidden", uno::Any(true))),
+          uno::UNO_QUERY_THROW);
+    });
+    throw css::frame::TerminationVetoException();
+  }
+  void SAL_CALL notifyTermination(const css::lang::EventObject&) override {}
+  void SAL_CALL disposing(const css::lang::EventObject&) override {}
+  // Valid once the office has been asked.
+  std::future<uno::Reference<css::frame::XModel>>& Opened() { return opened_; }
+
+ private:
+  CalcApplication& app_;
+  std::future<uno::Reference<css::frame::XModel>> opened_;
+};
+
+TEST_F(OfficeTest, AnOfficeThatRefusesToTerminateIsLeftRunning) {
+  CalcApplication& app = Open();
+  const rtl::Reference<OpensADocumentAndRefuses> listener = new OpensADocumentAndRefuses(app);
+  app.Desktop()->addTerminateListener(listener.get());
+  ExpectLeftRunning(app, [&] {
+    if (!listener->Opened().valid()) return false;  // never asked
+    if (listener->Opened().wait_for(std::chrono::seconds(60)) != std::future_status::ready) return false;
+    return listener->Opened().get()->getCurrentController().is();
+  });
+  app.Desktop()->removeTerminateListener(listener.get());
 }
 
 // Letting go of the connection ends an office without documents only.

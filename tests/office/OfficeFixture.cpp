@@ -65,6 +65,21 @@ bool Stopped(char state) { return state == 'T' || state == 't' || state == 'Z' |
 
 }  // namespace
 
+pid_t GroupOfProcessWith(const std::string& text) {
+  for (const std::string& process : Entries("/proc")) {
+    if (process.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ReadSmallFile("/proc/" + process + "/cmdline").find(text) == std::string::npos) continue;
+    const std::string stat = ReadSmallFile("/proc/" + process + "/stat");
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;  // gone meanwhile
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    char state = 0;
+    pid_t parent = 0, processGroup = 0;
+    if (fields >> state >> parent >> processGroup) return processGroup;
+  }
+  return 0;
+}
+
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds within) {
   const auto deadline = std::chrono::steady_clock::now() + within;
   while (!condition()) {
@@ -106,10 +121,14 @@ void Stop(const OfficeProcess& office) {
   ASSERT_TRUE(stopped) << "the office's threads have not all stopped";
 }
 
-CalcApplication& OfficeTest::Open(const CalcOptions& options) {
+CalcApplication& OfficeTest::Start(const CalcOptions& options) {
   apps_.push_back(platform::libreoffice::CalcLauncher(options).Start());
-  CalcApplication& app = *apps_.back();
-  started_.push_back(app.Process());
+  started_.push_back(apps_.back()->Process());
+  return *apps_.back();
+}
+
+CalcApplication& OfficeTest::Open(const CalcOptions& options) {
+  CalcApplication& app = Start(options);
   app.Show();
   app.AddWorkbook();
   return app;
@@ -131,7 +150,7 @@ void OfficeTest::TearDown() {
     kill(-office.processGroup, SIGCONT);
     bool ended = i < quit.size() && quit[i] && AwaitGroupEnd(office, std::chrono::seconds(15));
     if (!ended) {
-      kill(-office.processGroup, SIGKILL);
+      office.Kill();
       EXPECT_TRUE(AwaitGroupEnd(office, std::chrono::seconds(10)));
     }
     std::error_code ignored;

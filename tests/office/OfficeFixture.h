@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/libreoffice/CalcLauncher.h"
@@ -27,6 +28,8 @@ void Signal(const OfficeProcess& office, int signal);
 void Stop(const OfficeProcess& office);
 // Whether every process of the office's group has ended (and been reaped) by then.
 bool AwaitGroupEnd(const OfficeProcess& office, std::chrono::milliseconds within);
+// The process group of a process whose command line holds text; 0 if none.
+pid_t GroupOfProcessWith(const std::string& text);
 // Whether the condition holds by then, asked every few milliseconds.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds within);
 
@@ -35,6 +38,8 @@ class OfficeTest : public testing::Test {
   void TearDown() override;
   // Creates, shows and adds a workbook, as "ExccelOpen" does.
   CalcApplication& Open(const CalcOptions& options = HeadlessOptions());
+  // Only creates: the office holds nothing yet.
+  CalcApplication& Start(const CalcOptions& options = HeadlessOptions());
 
   std::vector<std::unique_ptr<CalcApplication>> apps_;
 
