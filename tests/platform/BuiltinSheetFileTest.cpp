@@ -98,7 +98,9 @@ TEST(SheetFileText, EveryCellReadsBackAsItWasWritten) {
     const auto cells = sheets.Next();
     const std::string text = FileText(cells, delimiter);
     ASSERT_EQ(ReadBack(text), cells) << "trial " << trial << ", the file:\n" << text;
-    if (cells[0].size() > 1) ASSERT_EQ(sheet::GuessDelimiter(text), delimiter) << text;
+    if (cells[0].size() > 1) {
+      ASSERT_EQ(sheet::GuessDelimiter(text), delimiter) << text;
+    }
   }
   // Short rows are padded to the width; a cell the guess would misread is quoted.
   EXPECT_EQ(FileText({{"1", "x;y"}, {"2"}}, ','), "1,\"x;y\"\n2,\n");
@@ -126,7 +128,9 @@ TEST_F(SheetFile, WhatTheSheetSavesOpensIntoTheSameCells) {
     ASSERT_NE(&Sheet(), &saved);
     EXPECT_EQ(Sheet().UsedRows(), saved.UsedRows()) << "trial " << trial;
     EXPECT_EQ(Sheet().UsedColumns(), saved.UsedColumns()) << "trial " << trial;
-    if (saved.UsedColumns() > 1) EXPECT_EQ(Sheet().Delimiter(), delimiter) << "trial " << trial;
+    if (saved.UsedColumns() > 1) {
+      EXPECT_EQ(Sheet().Delimiter(), delimiter) << "trial " << trial;
+    }
     for (std::size_t r = 0; r < cells.size(); ++r)
       for (std::size_t c = 0; c < cells[r].size(); ++c)
         ASSERT_EQ(Sheet().Text(static_cast<int>(r), static_cast<int>(c)), cells[r][c])

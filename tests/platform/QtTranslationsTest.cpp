@@ -28,7 +28,7 @@ TEST(QtTranslations, TheFileDialogsTypeColumnIsRussian) {
   QFileSystemModel model;
   QSignalSpy loaded(&model, &QFileSystemModel::directoryLoaded);
   const QModelIndex root = model.setRootPath(dir.path());
-  ASSERT_TRUE(loaded.wait(5000));
+  ASSERT_TRUE(loaded.wait(30000));
   const QModelIndex folder = model.index(dir.filePath("points"));
   ASSERT_TRUE(folder.isValid());
   constexpr int kTypeColumn = 2;

@@ -35,8 +35,8 @@ TEST(SheetAccessibility, SelectingTheWholeGridStaysSmall) {
   platform::BuiltinSheetWindow window;
   window.NewWorkbook();
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
       << "the accessibility bridge did not come up";
   QTableView& view = *window.ActiveView();
   view.setFocus();

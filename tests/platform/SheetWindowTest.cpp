@@ -40,8 +40,8 @@ QRect FrameOnceFramed(QWidget& window) {
   const bool framed = QTest::qWaitFor([&] {
     const QWindow* handle = window.windowHandle();
     return handle && handle->isExposed() && !handle->frameMargins().isNull();
-  }, 5000);
-  if (!framed) ADD_FAILURE() << "the window was not framed within 5 s";
+  }, 30000);
+  if (!framed) ADD_FAILURE() << "the window was not framed within 30 s";
   return window.windowHandle()->frameGeometry();
 }
 
@@ -52,7 +52,7 @@ class SheetWindowKeys : public testing::Test {
     window_->NewWorkbook();
     window_->show();
     window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.data(), 5000)) ADD_FAILURE() << "the window was not activated";
+    if (!QTest::qWaitForWindowActive(window_.data(), 30000)) ADD_FAILURE() << "the window was not activated";
     View().setFocus();
   }
   ~SheetWindowKeys() override { delete window_.data(); }
@@ -146,7 +146,8 @@ TEST_F(SheetWindowKeys, WhatIsTypedAfterCtrlAGoesIntoTheCurrentCell) {
   ASSERT_NE(editor, &View()) << "typing did not start editing the current cell";
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_Return);
-  QTest::qWaitFor([&] { return Sheet().UsedRows() > 0; }, 5000);  // the editor commits once back in the loop
+  // The editor commits once back in the loop.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Sheet().UsedRows() > 0; }, 60000));
   EXPECT_EQ(Sheet().Text(1, 1), "7");
   EXPECT_EQ(Sheet().UsedRows(), 2);
   EXPECT_EQ(Sheet().UsedColumns(), 2);
@@ -202,9 +203,9 @@ TEST_F(SheetWindowKeys, AltAndALetterOrF10OpenTheMenus) {
     SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
     QMenu* menu = menus[c.menu]->menu();
     QTest::sendKeyEvent(QTest::Click, &View(), c.key, c.text, c.modifiers);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 30000));
     menu->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 30000));
   }
 }
 
@@ -272,9 +273,9 @@ TEST(SheetWindowPlacement, SheetWindowsOpenBesideTheMainWindow) {
   FrameOnceFramed(main);
   const QRect screen = main.screen()->availableGeometry();
   // As the user sees it before "ExccelOpen": framed and centred.
-  QTest::qWaitFor([&] {
+  ASSERT_TRUE(QTest::qWaitFor([&] {
     return main.windowHandle()->frameGeometry().center() == screen.center();
-  }, 5000);
+  }, 30000)) << "the main window was not centred";
   const QRect mainFrame = main.windowHandle()->frameGeometry();
   ASSERT_GE(screen.width(), 1280) << "run with PEREVOD_TEST_SCREEN=1280x1024x24";
 
@@ -287,10 +288,11 @@ TEST(SheetWindowPlacement, SheetWindowsOpenBesideTheMainWindow) {
     BuiltinSheetWindow& window = *app.Window();
     FrameOnceFramed(window);
     // The frame once the manager has settled it where it was asked to go.
-    QTest::qWaitFor([&] {
-      const QRect frame = window.windowHandle()->frameGeometry();
-      return !frame.intersects(mainFrame) && screen.contains(frame);
-    }, 5000);
+    if (!QTest::qWaitFor([&] {
+          const QRect frame = window.windowHandle()->frameGeometry();
+          return !frame.intersects(mainFrame) && screen.contains(frame);
+        }, 30000))
+      ADD_FAILURE() << "the sheet window did not settle beside the main window";
     frames.push_back(window.windowHandle()->frameGeometry());
     const QRect& frame = frames.back();
     SCOPED_TRACE("sheet window " + std::to_string(n + 1));

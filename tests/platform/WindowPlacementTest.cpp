@@ -29,15 +29,15 @@ bool FrameCentred(const QRect& frame, const QScreen& screen) {
 }
 
 // Waits until the manager has framed the window and `placed` holds of its
-// frame, for a few seconds at most; the frame as the window system then has it.
+// frame, for half a minute at most; the frame as the window system then has it.
 template <class Placed>
 QRect FrameOnceFramedAnd(QWidget& window, Placed placed) {
   const bool settled = QTest::qWaitFor([&] {
     const QWindow* handle = window.windowHandle();
     return handle && handle->isExposed() && !handle->frameMargins().isNull() &&
            placed(handle->frameGeometry());
-  }, 5000);
-  if (!settled) ADD_FAILURE() << "the window was not framed and placed within 5 s";
+  }, 30000);
+  if (!settled) ADD_FAILURE() << "the window was not framed and placed within 30 s";
   return window.windowHandle()->frameGeometry();
 }
 

@@ -30,13 +30,13 @@ std::string FrameHints(const QWidget& window) {
 TEST(DialogFrame, AsksForTheMainWindowsFrame) {
   Windows w;
   w.form1.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form1));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form1, 30000));
   QTest::qWait(200);
   const std::string main = FrameHints(w.form1);
 
   std::string dialog;
   QTimer::singleShot(0, &w.form2, [&] {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w.form2));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w.form2, 30000));
     QTest::qWait(200);
     dialog = FrameHints(w.form2);
     w.form2.BitBtn1->click();

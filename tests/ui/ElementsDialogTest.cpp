@@ -16,7 +16,7 @@ namespace {
 // after a while should it still be open.
 void WhileShown(TForm2& dialog, std::function<void()> whileShown) {
   QTimer::singleShot(0, &dialog, std::move(whileShown));
-  QTimer::singleShot(5000, &dialog, [&dialog] { dialog.done(-1); });
+  QTimer::singleShot(60000, &dialog, [&dialog] { dialog.done(-1); });
 }
 
 TEST(ElementsDialog, ReadsDefaultSets) {

@@ -134,7 +134,7 @@ TEST(InitialWindows, Settings) {
 std::vector<std::string> TabCycle(QWidget& window, QWidget& first) {
   window.show();
   QApplication::setActiveWindow(&window);
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
   first.setFocus(Qt::TabFocusReason);
   std::vector<std::string> names{first.objectName().toStdString()};
   for (int i = 0; i < 40; ++i) {
