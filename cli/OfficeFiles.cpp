@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 #include "cli/Directions.h"
 #include "sheet/RowConversions.h"
@@ -49,25 +47,6 @@ int Fail(const std::string& why) {
 
 #if PEREVOD_WITH_LIBREOFFICE
 
-// A directory of our own for the office to write the result into, removed with it.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/perevod-cli-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "cannot create " + pattern);
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 void CopyInto(const std::filesystem::path& from, ByteSink& to) {
   std::ifstream in(from, std::ios::binary);
   std::string block(1 << 16, '\0');
@@ -105,10 +84,9 @@ int RunOfficeFiles(const Options& options, TemporaryNames& names) {
 
 #if PEREVOD_WITH_LIBREOFFICE
   try {
-    ScratchDirectory scratch;
     platform::libreoffice::SpreadsheetFileJob job;
     job.input = options.input;
-    job.output = scratch.path() / ("result" + Extension(options.output));
+    job.output = options.output;
     job.sheetName = options.sheet;
     job.header = options.batch.header;
     job.convert = command == sheet::Command::WgsToSk42 ? sheet::ConvertWgsToSk42Row : sheet::ConvertPlaneToWgsRow;
@@ -124,6 +102,7 @@ int RunOfficeFiles(const Options& options, TemporaryNames& names) {
                   "(on Debian: apt install libreoffice-calc)");
     // Refused before the office starts, if the output may not be written.
     OutputFile output(options.output, names);
+    job.deliver = [&output](const std::filesystem::path& result) { CopyInto(result, output.sink()); };
     try {
       platform::ConvertSpreadsheetFile(job);
     } catch (...) {
@@ -131,7 +110,6 @@ int RunOfficeFiles(const Options& options, TemporaryNames& names) {
       throw;
     }
     if (terminal) std::fputs("\n", stderr);
-    CopyInto(job.output, output.sink());
     output.Commit();
     return 0;
   } catch (const std::exception& e) {

@@ -40,9 +40,12 @@ constexpr std::chrono::seconds kEndTimeout{5};
 
 // Comma-separated UTF-8 with '"' around texts that need it. Read with the
 // layout's eight columns as text, so that their digits reach the batch as
-// typed; written as shown.
+// typed; written as shown, one sheet given by its number (counted from 1),
+// which the filter writes to a file of its own, named after it.
 constexpr const char* kCsvImport = "44,34,76,1,1/2/2/2/3/2/4/2/5/2/6/2/7/2/8/2,1033";
-constexpr const char* kCsvExport = "44,34,76,1,,1033,false,false,true";
+std::string CsvExport(std::int32_t sheetNumber) {
+  return "44,34,76,1,,1033,false,false,true,false,false," + std::to_string(sheetNumber);
+}
 
 std::string Extension(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
@@ -133,6 +136,7 @@ class OwnOffice {
   OwnOffice() {
     CalcOptions options;
     options.headless = true;
+    options.endsWithThisProcess = true;
     try {
       app_ = CalcLauncher(options).Start();
     } catch (const std::exception& e) {
@@ -146,7 +150,7 @@ class OwnOffice {
     } catch (const std::exception&) {
     }
     app_.reset();
-    process.AwaitEnd(kEndTimeout);
+    if (!process.AwaitEnd(kEndTimeout)) process.Kill();
   }
   OwnOffice(const OwnOffice&) = delete;
   OwnOffice& operator=(const OwnOffice&) = delete;
@@ -215,6 +219,7 @@ void ConvertSpreadsheetFile(const SpreadsheetFileJob& job) {
     throw SpreadsheetFileError("LibreOffice Calc cannot open " + job.input.string() + " as a spreadsheet");
 
   std::string sheetName;
+  std::int32_t sheetNumber = 0;
   std::int32_t rows = 0;
   const std::int32_t firstRow = job.header ? 2 : 1;
   Reference<css::sheet::XSpreadsheet> sheet;
@@ -222,6 +227,9 @@ void ConvertSpreadsheetFile(const SpreadsheetFileJob& job) {
   app.Call([&] {
     sheet = ChosenSheet(document, job.sheetName, job.input);
     sheetName = Utf8(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
+    const uno::Sequence<OUString> names =
+        Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets()->getElementNames();
+    sheetNumber = static_cast<std::int32_t>(std::find(names.begin(), names.end(), FromUtf8(sheetName)) - names.begin()) + 1;
     rows = std::max(0, LastUsedRow(sheet) - firstRow + 1);
     formats.emplace(Reference<css::util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats());
     return 0;
@@ -238,19 +246,27 @@ void ConvertSpreadsheetFile(const SpreadsheetFileJob& job) {
                                e.what());
   }
 
+  const std::filesystem::path stored = std::filesystem::absolute(app.Process().directory / ("result" + Extension(job.output)));
+  const std::filesystem::path result =
+      IsCsv(job.output) ? stored.parent_path() / (stored.stem().string() + "-" + sheetName + stored.extension().string())
+                        : stored;
   try {
     app.Call([&] {
       uno::Sequence<css::beans::PropertyValue> properties =
           IsCsv(job.output)
               ? Properties({{"FilterName", uno::Any(OUString::createFromAscii(FilterOf(job.output)))},
-                            {"FilterOptions", uno::Any(OUString::createFromAscii(kCsvExport))}})
+                            {"FilterOptions", uno::Any(FromUtf8(CsvExport(sheetNumber)))}})
               : Properties({{"FilterName", uno::Any(OUString::createFromAscii(FilterOf(job.output)))}});
-      Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)->storeToURL(FromUtf8(FileUrl(std::filesystem::absolute(job.output))), properties);
+      Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)->storeToURL(FromUtf8(FileUrl(stored)), properties);
       return 0;
     });
   } catch (const sheet::AutomationError& e) {
     throw SpreadsheetFileError("LibreOffice Calc cannot write " + job.output.string() + ": " + e.what());
   }
+  // Never another sheet in its place.
+  if (!std::filesystem::is_regular_file(result, error))
+    throw SpreadsheetFileError("LibreOffice Calc did not write sheet '" + sheetName + "' for " + job.output.string());
+  job.deliver(result);
 }
 
 }  // namespace platform::libreoffice

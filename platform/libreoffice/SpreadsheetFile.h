@@ -23,8 +23,12 @@ class SpreadsheetFileError : public std::runtime_error {
 
 struct SpreadsheetFileJob {
   std::filesystem::path input;
-  // Written in the format its extension names (.ods, .xlsx, .xls, else CSV).
+  // The file the result is for, which names its format by its extension
+  // (.ods, .xlsx, .xls, else CSV); never the input.
   std::filesystem::path output;
+  // Given the stored result, a file in the office's private directory that
+  // goes with the office, to copy where it belongs.
+  std::function<void(const std::filesystem::path& result)> deliver;
   // The first sheet when empty.
   std::string sheetName;
   // The first row is left as it is.
@@ -37,8 +41,10 @@ struct SpreadsheetFileJob {
 
 // Rows 1..n of the sheet (after the header), n its last used row, converted
 // as the window's batch converts a selection of n rows; then the document is
-// stored to job.output. The office works on a copy of the input. A
-// bad cell ends the run with the batch's message, prefixed by its place:
+// stored in job.output's format (a CSV holds the converted sheet) and handed
+// to job.deliver. The office works on a copy of the input, and ends with
+// this process however it ends. A bad cell ends the run with the batch's
+// message, prefixed by its place:
 // "points.ods, sheet 'Sheet1', row 7: 'abc' is not a valid floating point
 // value"; then
 // nothing is stored. Throws SpreadsheetFileError.

@@ -1,12 +1,16 @@
 // perevod-cli over spreadsheet files: the office's files in, the office's files out.
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +155,93 @@ TEST_F(CliSheetFilesTest, ABadCellStopsTheRunNamingItsRowAndWritesNothing) {
   const Outcome missing = RunCli("wgs-to-sk42 --axial-meridian 63 --sheet Nowhere -i " + ods.string() + " -o " + result.string(), directory_);
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.errors, "perevod-cli: " + ods.string() + " has no sheet 'Nowhere' (its sheets: 'Sheet1')\n");
+}
+
+// A CSV holds one sheet: the one converted, whichever sheet the file shows,
+// whatever its name.
+TEST_F(CliSheetFilesTest, ACsvHoldsTheSheetThatWasConverted) {
+  const InMemorySpreadsheet expected = Converted(kWgsPoints, sheet::ConvertWgsToSk42Row);
+  std::string lines;
+  for (int r = 1; r <= 3; ++r) {
+    for (int c = 1; c <= 8; ++c) lines += (c > 1 ? "," : "") + (c <= 3 ? kWgsPoints[r - 1][c - 1] : expected.Text(r, c));
+    lines += "\n";
+  }
+  for (const std::string name : {"Второй", "50% & #2 a'b"}) {
+    SCOPED_TRACE(name);
+    const fs::path ods = directory_ / "two-sheets.ods", csv = directory_ / "second.csv";
+    Save(ods, "calc8", {{"Sheet1", {{"keep"}}}, {name, kWgsPoints}});
+    const Outcome run = RunCli("wgs-to-sk42 --axial-meridian 63 --sheet \"" + name + "\" -i " + ods.string() + " -o " +
+                                   csv.string(), directory_);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Bytes(csv), lines);
+  }
+}
+
+// The office a run started with this TMPDIR, its profile under that
+// directory, once its main process runs (before, its shell may be waiting for
+// a child to start it, a wait that a stop never ends).
+std::optional<OfficeProcess> OfficeUnder(const fs::path& tmp) {
+  using namespace std::string_literals;  // the arguments' separator, '\0', in the text
+  const pid_t group = GroupOfProcessWith("soffice.bin\0-env:UserInstallation=file://"s + tmp.string() + "/");
+  if (group == 0) return std::nullopt;
+  OfficeProcess office;
+  office.processGroup = group;
+  return office;
+}
+
+// perevod-cli with these arguments and its own TMPDIR, every signal as by
+// default (a background shell would have it ignore SIGINT).
+pid_t SpawnCli(const std::vector<std::string>& arguments, const fs::path& tmp) {
+  std::vector<std::string> args = {PEREVOD_CLI};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env = {"TMPDIR=" + tmp.string()};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  return error == 0 ? pid : -1;
+}
+
+// However the run ends, its office ends with it, and its files go. The office
+// is held stopped while the run is ended, so that the run cannot have
+// finished on its own: it waits for the office (up to the watchdog's 30 s).
+TEST_F(CliSheetFilesTest, AnEndedRunTakesItsOfficeAndItsFilesWithIt) {
+  const fs::path ods = directory_ / "points.ods";
+  Save(ods, "calc8", {{"Sheet1", kWgsPoints}});
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    const fs::path tmp = directory_ / ("tmp-" + std::to_string(signal)), result = directory_ / "never.ods";
+    fs::create_directory(tmp);
+    const pid_t cli = SpawnCli({"wgs-to-sk42", "--axial-meridian", "63", "-i", ods.string(), "-o", result.string()}, tmp);
+    ASSERT_GT(cli, 0);
+    std::optional<OfficeProcess> office;
+    ASSERT_TRUE(WaitFor([&] { return (office = OfficeUnder(tmp)).has_value(); }, std::chrono::seconds(60)))
+        << "no office started";
+    Stop(*office);
+    ASSERT_EQ(kill(cli, signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(cli, &status, 0), cli);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "the run ended on its own: " << status;
+    Signal(*office, SIGCONT);
+    EXPECT_TRUE(AwaitGroupEnd(*office, std::chrono::seconds(60)));
+    EXPECT_TRUE(WaitFor([&] { return fs::is_empty(tmp); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(fs::exists(result));
+  }
 }
 
 // What cannot go through a spreadsheet file is refused before an office starts.
