@@ -45,12 +45,14 @@ def reference():
 
 @pytest.fixture(scope="session")
 def perevod_cli():
-    """Runs perevod-cli on the given text and returns its output text."""
+    """Runs perevod-cli on the given text and returns its output text; with
+    check=False rows that failed (exit status 1) are let through."""
     program = os.environ["PEREVOD_CLI"]
 
-    def run(*args, text):
+    def run(*args, text, check=True):
         done = subprocess.run([program, *args], input=text, capture_output=True, text=True,
-                              check=True)
+                              check=check)
+        assert done.returncode in (0, 1), done.stderr
         return done.stdout
 
     return run

@@ -13,9 +13,10 @@ def exact_text(v):
     return np.format_float_positional(v, unique=False, precision=1100, trim="-")
 
 
-def cli_rows(perevod_cli, command, columns, *options):
+def cli_rows(perevod_cli, command, columns, *options, check=True):
     text = "".join(",".join(row) + "\n" for row in zip(*columns))
-    return [tuple(line.split(",")) for line in perevod_cli(command, *options, text=text).splitlines()]
+    out = perevod_cli(command, *options, text=text, check=check)
+    return [tuple(line.split(",")) for line in out.splitlines()]
 
 
 ELEMENT_OPTIONS = {
@@ -40,16 +41,24 @@ def test_wgs_rows_are_the_command_lines_texts(points, perevod_cli, elements):
 @pytest.mark.parametrize("elements", ELEMENT_OPTIONS)
 def test_plane_rows_are_the_command_lines_texts(points, perevod_cli, elements):
     kwargs, options = ELEMENT_OPTIONS[elements]
-    x, y = (a[:20_000] for a in points["plane"])
-    h = points["geodetic"][2][:20_000]
+    x, y = points["plane"]
+    h = points["geodetic"][2]
     # Centimetre texts as surveyors write them: their extended value is no double.
     texts = [[f"{v:.2f}" for v in a] for a in (x, y, h)]
     empty = [""] * len(x)
+    # The command line refuses some rows that the sheet's rows convert (a Y
+    # with a zone number given without --zone-prefix, a latitude beyond 90
+    # degrees): they come out empty. It also brings longitudes into
+    # (-180, 180], which the sheet's rows do not; the other rows are compared.
     lines = cli_rows(perevod_cli, "plane-to-wgs",
                      [empty, empty, empty, empty, empty, texts[2], texts[0], texts[1]],
-                     "--axial-meridian", "63", *options)
+                     "--axial-meridian", "63", "--keep-going", *options, check=False)
     wanted = [row[:5] for row in lines]
-    assert perevod.sheet_rows_plane_to_wgs(*texts, 63, **kwargs) == wanted
+    rows = perevod.sheet_rows_plane_to_wgs(*texts, 63, **kwargs)
+    compared = [i for i, row in enumerate(wanted)
+                if any(row) and all(-180 < float(rows[i][k]) <= 180 for k in (1, 4))]
+    assert len(compared) > len(x) // 10
+    assert [rows[i] for i in compared] == [wanted[i] for i in compared]
 
 
 def test_the_readmes_rows():
