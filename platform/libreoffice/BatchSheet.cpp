@@ -45,7 +45,8 @@ Reference<css::table::XCell> BatchSheet::Cell(std::int32_t row, std::int32_t col
 }
 
 CellValue BatchSheet::Read(std::int32_t row, std::int32_t column) {
-  if (row < 1 || row > rows_ || column < 1 || column > kColumns) return ReadCellValue(Cell(row, column), formats_);
+  if (row < 1 || row > rows_ || column < 1 || column > sheet::kSheetColumnCount)
+    return ReadCellValue(Cell(row, column), formats_);
   if (!InBlock(row)) Fetch(row);
   BlockRow& fetched = block_[row - first_];
   const std::uint32_t bit = Bit(column);
@@ -59,7 +60,7 @@ CellValue BatchSheet::Read(std::int32_t row, std::int32_t column) {
 }
 
 void BatchSheet::Write(std::int32_t row, std::int32_t column, std::string_view text) {
-  const bool layoutCell = row >= 1 && row <= rows_ && column >= 1 && column <= kColumns;
+  const bool layoutCell = row >= 1 && row <= rows_ && column >= 1 && column <= sheet::kSheetColumnCount;
   if (!layoutCell || !InBlock(row) || (writes_ == TextWrites::AsTyped && !IsPlainNumber(text))) {
     SendHeld();
     WriteOne(row, column, text);
@@ -78,7 +79,7 @@ void BatchSheet::Fetch(std::int32_t firstRow) {
   SendHeld();
   const std::int32_t count = std::min(blockRows_, rows_ - firstRow + 1);
   Reference<css::table::XCellRange> range =
-      sheet_->getCellRangeByPosition(0, firstRow - 1, kColumns - 1, firstRow + count - 2);
+      sheet_->getCellRangeByPosition(0, firstRow - 1, sheet::kSheetColumnCount - 1, firstRow + count - 2);
   uno::Sequence<uno::Sequence<uno::Any>> data =
       Reference<css::sheet::XCellRangeData>(range, UNO_QUERY_THROW)->getDataArray();
   block_.clear();
@@ -94,7 +95,8 @@ void BatchSheet::MarkCells(const Reference<css::table::XCellRange>& range) {
   auto mark = [&](const uno::Sequence<css::table::CellRangeAddress>& addresses, std::uint32_t BlockRow::*bits) {
     for (const css::table::CellRangeAddress& a : addresses)
       for (sal_Int32 r = std::max(a.StartRow + 1, first_); r <= std::min(a.EndRow + 1, first_ + count_ - 1); ++r)
-        for (sal_Int32 c = std::max<sal_Int32>(a.StartColumn + 1, 1); c <= std::min<sal_Int32>(a.EndColumn + 1, kColumns); ++c)
+        for (sal_Int32 c = std::max<sal_Int32>(a.StartColumn + 1, 1);
+             c <= std::min<sal_Int32>(a.EndColumn + 1, sheet::kSheetColumnCount); ++c)
           block_[r - first_].*bits |= Bit(c);
   };
   Reference<css::container::XIndexAccess> groups =
@@ -126,10 +128,10 @@ void BatchSheet::SendHeld() {
       const std::uint32_t columns = columnsOf(block_[start]);
       std::size_t end = start + 1;
       while (end < block_.size() && columnsOf(block_[end]) == columns) ++end;
-      for (std::int32_t c1 = 1; columns != 0 && c1 <= kColumns; ++c1) {
+      for (std::int32_t c1 = 1; columns != 0 && c1 <= sheet::kSheetColumnCount; ++c1) {
         if (!(columns & Bit(c1))) continue;
         std::int32_t c2 = c1;
-        while (c2 < kColumns && (columns & Bit(c2 + 1))) ++c2;
+        while (c2 < sheet::kSheetColumnCount && (columns & Bit(c2 + 1))) ++c2;
         Reference<css::table::XCellRange> range = sheet_->getCellRangeByPosition(
             c1 - 1, first_ + static_cast<std::int32_t>(start) - 1, c2 - 1, first_ + static_cast<std::int32_t>(end) - 2);
         if (writes_ == TextWrites::Literal)

@@ -27,6 +27,7 @@
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
 
+#include "sheet/SheetColumn.h"
 #include "sheet/Spreadsheet.h"
 #include "platform/libreoffice/CellAccess.h"
 
@@ -40,8 +41,6 @@ enum class TextWrites {
 
 class BatchSheet {
  public:
-  static constexpr std::int32_t kColumns = 8;  // the sheet layout's columns
-
   // rows: the batch's n; rows beyond it are read and written cell by cell.
   BatchSheet(css::uno::Reference<css::sheet::XSpreadsheet> sheet, ShownFormats& formats,
              std::int32_t rows, std::int32_t blockRows,
@@ -58,7 +57,7 @@ class BatchSheet {
     std::string text;
   };
   struct BlockRow {
-    css::uno::Sequence<css::uno::Any> cells;  // columns 1..kColumns as fetched
+    css::uno::Sequence<css::uno::Any> cells;  // the layout's columns as fetched
     std::uint32_t shownAsText = 0;            // bit c-1: the cell shows a date, time or truth value
     std::uint32_t formulas = 0;               // bit c-1: a formula, read on its own
     std::uint32_t written = 0;                // bit c-1: written since the fetch
