@@ -68,8 +68,17 @@ class ConversionBudget {
   std::size_t free_ = kBytes;
 };
 
+// The most that blocks read and not yet written may take; common blocks never
+// come near it, only lines of very many fields.
+constexpr std::size_t kInFlightBytes = 48 * std::size_t{1024 * 1024};
+
+// What a block is taken to hold while in flight: its text, the output, which
+// for short rows is about three times as long, and the slack of both buffers.
+std::size_t InFlightCharge(const LineBlock& lines) { return 4 * lines.text.size(); }
+
 struct Block {
   LineBlock lines;
+  std::size_t charge = 0;
   std::string output;
   std::string messages;
   BlockResult result;
@@ -206,6 +215,10 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
       std::min<unsigned>(std::max(1u, options.threads), tbb::info::default_concurrency()));
   // Two blocks a thread keep every thread busy while the earliest is written.
   const std::size_t inFlight = 2 * static_cast<std::size_t>(threads) + 1;
+  // What the blocks read and not yet written take, whatever the thread count:
+  // while it is over kInFlightBytes, the next token is an empty block instead,
+  // which waits behind the others, so the first stage never waits itself.
+  std::atomic<std::size_t> inFlightBytes = 0;
   // A block is taken for the next one read only after it left the pipeline:
   // blocks leave in input order, and at most inFlight are in it.
   std::vector<Block> blocks(inFlight);
@@ -216,10 +229,18 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     Block& block = blocks[read % inFlight];
     if (read == 0) {
       std::swap(block.lines, first);
-    } else if (stopped || !reader.Next(block.lines)) {
+    } else if (stopped) {
+      control.stop();
+      return nullptr;
+    } else if (inFlightBytes >= kInFlightBytes) {
+      block.lines.text.clear();
+      block.lines.lines = block.lines.longestLine = 0;
+    } else if (!reader.Next(block.lines)) {
       control.stop();
       return nullptr;
     }
+    block.charge = InFlightCharge(block.lines);
+    inFlightBytes += block.charge;
     ++read;
     block.output.clear();
     block.messages.clear();
@@ -245,6 +266,7 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     // A block of wide lines gives its memory back rather than keep it for the next.
     for (std::string* text : {&block->lines.text, &block->output})
       if (text->capacity() > kKeptBlockBytes) std::string().swap(*text);
+    inFlightBytes -= block->charge;
   };
   tbb::task_arena(threads).execute([&] {
     tbb::parallel_pipeline(

@@ -1,4 +1,5 @@
 // perevod-cli: the spreadsheet's batch conversions for delimited text files.
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,10 @@ int Run(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Buffers of a megabyte and more, which only lines of very many fields take,
+  // go back to the system when freed instead of staying in a thread's arena:
+  // peak memory then does not grow with the number of threads.
+  ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   HandleEndingSignals();
   cli::CommandLine line;
   try {

@@ -1,7 +1,11 @@
 // Input files as operands, as cs2cs and cct take them, messages that point at
 // file, line and column, and the decimal comma with every delimiter.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "CliTestSupport.h"
@@ -137,6 +141,85 @@ TEST(CliInputs, NoMessageNamesAnOptionThatWasNotGiven) {
             "perevod-cli: -:1:1: '55,1\\x0961,7\\x09100' is not a valid floating point value\n");
   const ProgramRun fixed = dir.Run("wgs-to-plane --zone 11 --decimal-comma", "55,1\t61,7\t100\n");
   EXPECT_EQ(fixed.exitCode, 0) << fixed.err;
+}
+
+// The program on pipes, as behind a receiver that sends a line now and then.
+class StreamRun {
+ public:
+  explicit StreamRun(const char* command) {
+    int in[2];
+    int out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+      ::execl(PEREVOD_CLI, "perevod-cli", command, "--zone", "11", "--threads", "4", nullptr);
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+  }
+  ~StreamRun() {
+    CloseInput();
+    ::close(out_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+
+  void Send(const std::string& line) {
+    ASSERT_EQ(::write(in_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  void CloseInput() {
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
+  }
+  // The next whole line of output; empty at its end or after a minute without one.
+  std::string NextLine() {
+    for (;;) {
+      const std::size_t newline = pending_.find('\n');
+      if (newline != std::string::npos) {
+        std::string line = pending_.substr(0, newline + 1);
+        pending_.erase(0, newline + 1);
+        return line;
+      }
+      ::pollfd readable{out_, POLLIN, 0};
+      if (::poll(&readable, 1, 60'000) != 1) return {};
+      char buffer[4096];
+      const ssize_t n = ::read(out_, buffer, sizeof buffer);
+      if (n <= 0) return {};
+      pending_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  int Wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string pending_;
+};
+
+TEST(CliInputs, EachRowOfAStreamComesOutWhileTheStreamStaysOpen) {
+  ScratchDirectory dir;
+  const std::string rows[] = {"55.1,37.6,150\n", "55.2,37.7,151\n", "55.3,37.8,152\n"};
+  StreamRun stream("wgs-to-plane");
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    stream.Send(row);
+    // Nothing more comes until this row's output has been read.
+    EXPECT_EQ(stream.NextLine(), dir.Run("wgs-to-plane --zone 11", row).out);
+  }
+  stream.CloseInput();
+  EXPECT_EQ(stream.NextLine(), "");
+  EXPECT_EQ(stream.Wait(), 0);
 }
 
 }  // namespace

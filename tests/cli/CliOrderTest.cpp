@@ -113,4 +113,27 @@ TEST(CliOrder, StopsAtTheFirstBadRowInInputOrder) {
   EXPECT_EQ(std::count(out.text.begin(), out.text.end(), '\n'), 41000);
 }
 
+TEST(CliOrder, LinesOfVeryManyFieldsComeOutWholeAndInOrder) {
+  // Enough wide lines to fill what may be in flight, between common rows: the
+  // blocks held back while they are converted must lose and reorder nothing.
+  std::string input;
+  for (int i = 0; i < 60; ++i) {
+    input += "55.1,37.6," + std::to_string(i) + "\n";
+    if (i % 3 == 0) input += "55.2,37.7," + std::to_string(i) + std::string(900000, ',') + "\n";
+  }
+  cli::BatchOptions options;
+  options.conversion = sheet::Command::WgsToPlane;
+  options.settings = DefaultSettings();
+  options.threads = 1;
+  const BatchOutput single = RunInMemory(input, options);
+  ASSERT_TRUE(single.messages.empty()) << single.messages.front();
+  ASSERT_EQ(single.summary.rows, 80u);
+  for (const unsigned threads : {3u, 16u}) {
+    options.threads = threads;
+    const BatchOutput parallel = RunInMemory(input, options, {65536, 1000003, 7});
+    EXPECT_TRUE(parallel.text == single.text) << threads << " threads";
+    EXPECT_EQ(parallel.summary.rows, 80u);
+  }
+}
+
 }  // namespace
