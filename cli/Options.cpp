@@ -386,10 +386,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
 }
 
 std::string HelpText() {
-  return R"(Usage: perevod-cli COMMAND ZONE [options]
-
-Converts every row of a delimited text file with the digits of Perevod's window
-and spreadsheet commands. COMMAND reads -> writes:
+  return R"(Usage: perevod-cli COMMAND ZONE [options] [FILE...]
+Converts every row of delimited text FILEs, read in turn (none or -: standard
+input, whose rows are written as they arrive), with the digits of Perevod's
+window and spreadsheet commands. COMMAND reads -> writes:
   wgs-to-sk42    WGS-84 B,L,H -> SK-42 B,L,H and plane X,Y
   plane-to-wgs   plane X,Y and SK-42 H -> SK-42 B,L and WGS-84 B,L,H
   sk42-to-wgs    SK-42 B,L,H -> WGS-84 B,L,H
@@ -400,42 +400,42 @@ wgs-to-sk42 and plane-to-wgs keep the spreadsheet's columns: 1-3 WGS-84 B,L,H,
 4-6 SK-42 B,L,H, 7 X, 8 Y; fields after 8 pass through. The others read the
 first columns and append their results; so does every command given --columns.
 Angles are read as decimal degrees or as 55°08'09.35", 55 08 09.35 or
-55:08:09.35, with N/S/E/W or С/Ю/В/З before or after (S, W, Ю, З: negative).
-
+55:08:09.35, with N/S/E/W or С/Ю/В/З (upper case) before or after (S, W, Ю, З:
+negative). Longitudes from plane coordinates are written within (-180, 180].
 ZONE, exactly one (none for sk42-to-wgs):
-  --zone N              zone N, axial meridian 6N-3 degrees           --zone 11
+  --zone N              zone N, axial meridian 6N-3 degrees, for a row west of
+                        Greenwich 6N-363 (zones 31-60)                --zone 11
   --zone auto           each row's zone from its SK-42 longitude; zone 1 is
                         0-6 degrees east, an edge belongs to the zone east of it
   --axial-meridian DEG  any axial meridian in degrees        --axial-meridian 63
-  --zone-prefix         Y has the zone number in front (11416872.61); the
-                        plane-to-* commands take the zone from it
+  --zone-prefix         Y has the zone number in front (11416872.61), whence
+                        plane-to-* take the zone; without it, Y is 0-999999.99
 Options:
   --columns LIST        where the inputs are, in the order above, by number or
                         with --header by name        --columns 2,3,4  or  X,Y,H
   --angles dms          write angles as 55°08'07.93169" (default: degrees)
-  --header              the first line that is not empty names the columns;
-                        the added ones get names
+  --header              each FILE's first line that is not empty names the
+                        columns; written once, with names for the added ones
   --pz-to-wgs dX,dY,dZ,wz,m         elements PZ-90 -> WGS-84
                         (default -1.08,-0.27,-0.90,-0.16,-0.12e-6)
   --sk42-to-pz dX,dY,dZ,wx,wy,wz,m  elements SK-42 -> PZ-90
                         (default 25,-141,-80,0.0,-0.35,-0.66,0.00e-6)
   -i, --input FILE      read FILE (.ods .xlsx .xls: by LibreOffice, --sheet NAME)
-  -o, --output FILE     write FILE; it appears only when the run succeeds (a
-                        read-only FILE is refused)               -o result.csv
+  -o, --output FILE     write FILE, which appears only when the run succeeds
   --delimiter D         ',', ';' or 'tab' (default: a tab if the first line has
                         one, else ';' if it has one, else ',')  --delimiter tab
-  --russian-csv         ';' between fields, ',' as decimal separator
+  --decimal-comma       ',' as decimal separator, with any delimiter
+  --russian-csv         ';' between fields and --decimal-comma
   --keep-going          report each bad row, leave its results empty, go on
   --threads N           convert on N threads (default: all cores) --threads 1
   -h, --help            show this help;  --version  show the version
-
-A line may hold up to 1048576 bytes. A bad value stops the run with its line,
-column and text. Exit status: 0 success, 1 bad input or failed I/O (also after
---keep-going went past bad rows), 2 usage error.
+A line may hold up to 1048576 bytes. A bad value stops the run with its place
+and text: "perevod-cli: FILE:LINE:COLUMN: ...". Exit status: 0 success, 1 bad
+input or failed I/O (also after --keep-going), 2 usage error (an option twice).
 Examples:
-  perevod-cli wgs-to-sk42 --zone 11 -i points.csv -o result.csv
+  perevod-cli wgs-to-sk42 --zone 11 points.csv -o result.csv
   perevod-cli plane-to-wgs --zone-prefix --header --columns X,Y,H --angles dms \
-      -i catalogue.csv -o catalogue-wgs.csv
+      catalogue.csv -o catalogue-wgs.csv
 )";
 }
 
