@@ -15,7 +15,7 @@ decimal degrees.
 
 Array functions (float64 in and out, any shape, broadcasting):
     wgs84_to_sk42, sk42_to_wgs84, sk42_to_plane, plane_to_sk42
-Text rows as perevod-cli writes them:
+Text rows as the sheet's batches (and perevod-cli) write them:
     sheet_rows_wgs_to_sk42, sheet_rows_plane_to_wgs
 Number text of single values:
     parse_number, format_general, format_fixed
@@ -255,7 +255,11 @@ def sheet_rows_wgs_to_sk42(b, l, h, axial_meridian, *, pz_to_wgs=None, sk42_to_p
 @_documented
 def sheet_rows_plane_to_wgs(x, y, h, axial_meridian, *, pz_to_wgs=None, sk42_to_pz=None,
                             errors="raise", threads=None):
-    """The texts of the "sk-42->WGS" rows, exactly as perevod-cli plane-to-wgs writes them.
+    """The texts of the "sk-42->WGS" rows, exactly as the sheet's batch writes them.
+
+    perevod-cli plane-to-wgs writes the same texts, but for its own checks: it
+    refuses a Y outside 0 to 999999.99 m and a latitude beyond 90 degrees, and
+    writes longitudes within (-180, 180], where these rows keep the sheet's.
 
     x: northing, metres.
     y: easting including the 500000 m false easting, metres.
