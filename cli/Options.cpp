@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <span>
 #include <thread>
 #include <vector>
@@ -28,10 +27,11 @@ long double ParseAxialMeridian(std::string_view text) {
   } catch (const geodesy::Error& e) {
     throw UsageError(std::string("--axial-meridian: ") + e.what());
   }
-  // Every row would fail on it, blaming its data.
-  if (!(std::fabs(value) <= std::numeric_limits<double>::max()))
+  // Beyond a turn either way no row gives a point: each would fail, blaming
+  // its data, or come out many turns away.
+  if (!(std::fabs(value) <= 360))
     throw UsageError("--axial-meridian: '" + std::string(text) +
-                     "' is beyond the range of a double");
+                     "' is not from -360 to 360 degrees");
   return value;
 }
 

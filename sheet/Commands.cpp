@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -138,11 +139,12 @@ class RowRun {
   }
 
   // A longitude after a plane step as written: by whole turns into (-180, 180]
-  // when the run asks so, which is exact for any longitude a zone gives.
+  // when the run asks so. fmod is exact, and so is the one turn after it.
   double WrittenLongitude(double longitude) const {
-    if (!choices_.longitudesWithinHalfTurn) return longitude;
-    while (longitude > 180) longitude -= 360;
-    while (longitude <= -180) longitude += 360;
+    if (!choices_.longitudesWithinHalfTurn || !std::isfinite(longitude)) return longitude;
+    longitude = std::fmod(longitude, 360.0);
+    if (longitude > 180) longitude -= 360;
+    if (longitude <= -180) longitude += 360;
     return longitude;
   }
 

@@ -268,8 +268,9 @@ const BadCommandLine kBadCommandLines[] = {
     {"wgs-to-sk42 --zone 11 -i a.csv b.csv",
      "give the input as -i FILE or as file operands, not both"},
     // A value no row can use is the option's fault, not the data's.
-    {"wgs-to-sk42 --axial-meridian 1e400", "--axial-meridian: '1e400' is beyond the range of a double"},
-    {"wgs-to-sk42 --axial-meridian -1e309", "--axial-meridian: '-1e309' is beyond the range of a double"},
+    {"wgs-to-sk42 --axial-meridian 1e400", "--axial-meridian: '1e400' is not from -360 to 360 degrees"},
+    {"wgs-to-sk42 --axial-meridian -1e309", "--axial-meridian: '-1e309' is not from -360 to 360 degrees"},
+    {"plane-to-sk42 --axial-meridian 363.5", "--axial-meridian: '363.5' is not from -360 to 360 degrees"},
     {"wgs-to-sk42 --zone 11 a.csv points.ods",
      "'points.ods' is a spreadsheet file; those are converted one at a time"},
     {"wgs-to-sk42 --axial-meridian 63 --header=yes", "--header takes no value"},

@@ -4,6 +4,7 @@
 // sheet convert it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,26 @@ TEST(CommandChoices, LongitudesAfterAPlaneStepAreWrittenWithinHalfATurn) {
   for (std::size_t i : {1u, 3u})
     EXPECT_EQ(geodesy::ParseNumber(checked[i]) + 360, geodesy::ParseNumber(window[i])) << i;
   for (std::size_t i : {0u, 2u, 4u}) EXPECT_EQ(checked[i], window[i]) << i;
+  // Many turns out, and an axial meridian of more turns than a loop would take.
+  for (const long double meridian : {3603.0L, -7197.0L, 1e300L}) {
+    SCOPED_TRACE(static_cast<double>(meridian));
+    const auto far = Converted(Command::PlaneToSk42, Appending(Command::PlaneToSk42, true),
+                               {"6113203.45", "416872.61"}, meridian);
+    const auto as = Converted(Command::PlaneToSk42, Appending(Command::PlaneToSk42, false),
+                              {"6113203.45", "416872.61"}, meridian);
+    if (as.size() != 2) {  // the series' own fault, the same either way
+      EXPECT_EQ(far, as);
+      continue;
+    }
+    ASSERT_EQ(far.size(), 2u);
+    const long double l = geodesy::ParseNumber(far[1]);
+    EXPECT_TRUE(l > -180 && l <= 180) << far[1];
+    const long double turns = (geodesy::ParseNumber(as[1]) - l) / 360;
+    // Whole turns, up to the 15 digits the far one is written in.
+    EXPECT_NE(std::round(turns), 0);
+    EXPECT_NEAR(static_cast<double>(turns), std::round(static_cast<double>(turns)), 1e-12)
+        << as[1] << " " << far[1];
+  }
   // Written forward of a plane step, a longitude stays as it was read.
   const std::vector<std::string> west{"55", "-171.5", "0"};
   EXPECT_EQ(Converted(Command::WgsToSk42, Appending(Command::WgsToSk42, true), west, 63)[1],
