@@ -36,6 +36,8 @@ class ConversionBudget {
   static std::size_t Cost(const LineBlock& lines) {
     return std::min(kBytes, kBytesAField * (lines.longestLine + 1));
   }
+  // Whether a block of this cost is converted while no other of its kind is.
+  static bool Alone(std::size_t cost) { return 2 * cost > kBytes; }
 
   // Holds its cost of the budget while it lives; waits until the budget has it.
   class Share {
@@ -247,10 +249,22 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     return &block;
   };
   ConversionBudget budget;
+  // The views of the widest lines, which take the budget one at a time: kept
+  // from one such line to the next, whichever thread converts it.
+  LineConverter::FieldViews widestLineViews;
   const auto convertBlock = [&](Block* block) {
-    const ConversionBudget::Share share(budget, ConversionBudget::Cost(block->lines));
-    block->result = converters.local().Convert(block->lines.text, block->lines.firstLine,
-                                               block->output, block->messages);
+    const std::size_t cost = ConversionBudget::Cost(block->lines);
+    const ConversionBudget::Share share(budget, cost);
+    LineConverter& converter = converters.local();
+    const bool alone = ConversionBudget::Alone(cost);
+    if (alone) converter.SwapFieldViews(widestLineViews);
+    block->result = converter.Convert(block->lines.text, block->lines.firstLine, block->output,
+                                      block->messages);
+    // A thread keeps no memory for a line of very many fields once it is done.
+    if (alone)
+      converter.SwapFieldViews(widestLineViews);
+    else
+      converter.ReleaseWideFieldViews();
     return block;
   };
   const auto writeBlock = [&](Block* block) {

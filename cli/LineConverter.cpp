@@ -205,12 +205,18 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
     ++number;
   }
   result.decimalCommaSeen = decimalCommaSeen_;
-  // A thread keeps no memory for a line of very many fields once it is done.
-  if (fields_.capacity() > kKeptFields) {
-    std::vector<std::string_view>().swap(fields_);
-    row_.ReleaseFields();
-  }
   return result;
+}
+
+void LineConverter::SwapFieldViews(FieldViews& views) {
+  fields_.swap(views.split);
+  row_.SwapFields(views.row);
+}
+
+void LineConverter::ReleaseWideFieldViews() {
+  if (fields_.capacity() <= kKeptFields) return;
+  FieldViews released;
+  SwapFieldViews(released);
 }
 
 }  // namespace cli

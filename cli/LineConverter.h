@@ -51,6 +51,17 @@ class LineConverter {
   BlockResult Convert(std::string_view input, std::uint64_t firstLine, std::string& output,
                       std::string& messages);
 
+  // The views of a line's fields a converter works in: for a line of very
+  // many fields they take many times its bytes.
+  struct FieldViews {
+    std::vector<std::string_view> split;
+    std::vector<std::string_view> row;
+  };
+  // Exchanges the converter's views, with their memory, for these.
+  void SwapFieldViews(FieldViews& views);
+  // Gives back the memory of views grown for a line of very many fields.
+  void ReleaseWideFieldViews();
+
  private:
   enum class LineOutcome { Converted, Bad, Unreadable };
   // Converts one line into row_; sets the message unless it is Converted.

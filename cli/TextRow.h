@@ -55,8 +55,8 @@ class TextRow final : public sheet::Row {
   // The fields joined by the delimiter.
   void AppendTo(std::string& out, char delimiter) const;
 
-  // Gives back the memory a row of very many fields took.
-  void ReleaseFields() { std::vector<std::string_view>().swap(fields_); }
+  // Exchanges the row's views of its fields, with their memory, for these.
+  void SwapFields(std::vector<std::string_view>& fields) { fields_.swap(fields); }
 
  private:
   // The field's text inside its quotes, with "." as the decimal separator.
