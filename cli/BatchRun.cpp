@@ -33,11 +33,9 @@ class ConversionBudget {
   // The most a block's conversion may be thought to take: one of the widest
   // lines at a time, or a few hundred blocks of common rows.
   static constexpr std::size_t kBytes = 48 * std::size_t{1024 * 1024};
-  static std::size_t Cost(const LineBlock& lines) {
-    return std::min(kBytes, kBytesAField * (lines.longestLine + 1));
+  static constexpr std::size_t Cost(std::size_t longestLine) {
+    return std::min(kBytes, kBytesAField * (longestLine + 1));
   }
-  // Whether a block of this cost is converted while no other of its kind is.
-  static bool Alone(std::size_t cost) { return 2 * cost > kBytes; }
 
   // Holds its cost of the budget while it lives; waits until the budget has it.
   class Share {
@@ -77,6 +75,42 @@ constexpr std::size_t kInFlightBytes = 48 * std::size_t{1024 * 1024};
 // What a block is taken to hold while in flight: its text, the output, which
 // for short rows is about three times as long, and the slack of both buffers.
 std::size_t InFlightCharge(const LineBlock& lines) { return 4 * lines.text.size(); }
+
+// The views of the fields of lines of many fields, which take many times the
+// lines' bytes: lent to a block's conversion, and kept for the next up to
+// kKeptBytes all together; what would go beyond is given back.
+class ViewPool {
+ public:
+  // Blocks whose longest line may have more fields than a converter keeps
+  // views for of its own.
+  static constexpr std::size_t kWideCost = ConversionBudget::Cost(LineConverter::kKeptFields);
+
+  LineConverter::FieldViews Take() {
+    const std::lock_guard lock(mutex_);
+    if (kept_.empty()) return {};
+    LineConverter::FieldViews views = std::move(kept_.back());
+    kept_.pop_back();
+    keptBytes_ -= Bytes(views);
+    return views;
+  }
+
+  void Give(LineConverter::FieldViews views) {
+    const std::size_t bytes = Bytes(views);
+    const std::lock_guard lock(mutex_);
+    if (keptBytes_ + bytes > kKeptBytes) return;
+    keptBytes_ += bytes;
+    kept_.push_back(std::move(views));
+  }
+
+ private:
+  static constexpr std::size_t kKeptBytes = 48 * std::size_t{1024 * 1024};
+  static std::size_t Bytes(const LineConverter::FieldViews& views) {
+    return (views.split.capacity() + views.row.capacity()) * sizeof(std::string_view);
+  }
+  std::mutex mutex_;
+  std::vector<LineConverter::FieldViews> kept_;
+  std::size_t keptBytes_ = 0;
+};
 
 struct Block {
   LineBlock lines;
@@ -249,22 +283,24 @@ BatchSummary RunBatch(ByteSource& input, ByteSink& output, const BatchOptions& o
     return &block;
   };
   ConversionBudget budget;
-  // The views of the widest lines, which take the budget one at a time: kept
-  // from one such line to the next, whichever thread converts it.
-  LineConverter::FieldViews widestLineViews;
+  ViewPool wideLineViews;
   const auto convertBlock = [&](Block* block) {
-    const std::size_t cost = ConversionBudget::Cost(block->lines);
+    const std::size_t cost = ConversionBudget::Cost(block->lines.longestLine);
     const ConversionBudget::Share share(budget, cost);
     LineConverter& converter = converters.local();
-    const bool alone = ConversionBudget::Alone(cost);
-    if (alone) converter.SwapFieldViews(widestLineViews);
+    if (cost < ViewPool::kWideCost) {
+      block->result = converter.Convert(block->lines.text, block->lines.firstLine,
+                                        block->output, block->messages);
+      return block;
+    }
+    // Lines of many fields are converted in views lent by the pool, which
+    // keeps them for the next such lines, whatever thread converts those.
+    LineConverter::FieldViews views = wideLineViews.Take();
+    converter.SwapFieldViews(views);
     block->result = converter.Convert(block->lines.text, block->lines.firstLine, block->output,
                                       block->messages);
-    // A thread keeps no memory for a line of very many fields once it is done.
-    if (alone)
-      converter.SwapFieldViews(widestLineViews);
-    else
-      converter.ReleaseWideFieldViews();
+    converter.SwapFieldViews(views);
+    wideLineViews.Give(std::move(views));
     return block;
   };
   const auto writeBlock = [&](Block* block) {

@@ -21,9 +21,6 @@ LineConverter::LineConverter(Conversion conversion, const sheet::CommandChoices&
 
 namespace {
 
-// The fields of a line whose views a converter keeps for the next lines.
-constexpr std::size_t kKeptFields = 4096;
-
 // The length of the well-formed UTF-8 sequence at the start of text, or 0.
 std::size_t Utf8SequenceLength(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -211,12 +208,6 @@ BlockResult LineConverter::Convert(std::string_view input, std::uint64_t firstLi
 void LineConverter::SwapFieldViews(FieldViews& views) {
   fields_.swap(views.split);
   row_.SwapFields(views.row);
-}
-
-void LineConverter::ReleaseWideFieldViews() {
-  if (fields_.capacity() <= kKeptFields) return;
-  FieldViews released;
-  SwapFieldViews(released);
 }
 
 }  // namespace cli

@@ -59,8 +59,9 @@ class LineConverter {
   };
   // Exchanges the converter's views, with their memory, for these.
   void SwapFieldViews(FieldViews& views);
-  // Gives back the memory of views grown for a line of very many fields.
-  void ReleaseWideFieldViews();
+  // The fields of a line whose views a converter keeps of its own: a line
+  // with more is converted in views it is lent (SwapFieldViews).
+  static constexpr std::size_t kKeptFields = 4096;
 
  private:
   enum class LineOutcome { Converted, Bad, Unreadable };
