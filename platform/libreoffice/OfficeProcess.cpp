@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,30 @@ std::vector<std::string> OfficeEnvironment(const std::vector<std::string>& extra
   return result;
 }
 
+bool NamesUtf8(std::string_view locale) {
+  std::string lower;
+  for (char c : locale) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// Names reach the office as UTF-8 URLs, and it writes file names in its
+// locale's character set: without a UTF-8 one (no locale at all, as under
+// cron) a sheet called «Второй» cannot name the file it is exported to. Such
+// an office gets C.UTF-8's character set; its other categories stay as they were.
+std::vector<std::string> Utf8FileNames() {
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  const std::string all = variable("LC_ALL"), ctype = variable("LC_CTYPE"), lang = variable("LANG");
+  const std::string& effective = !all.empty() ? all : !ctype.empty() ? ctype : lang;
+  if (NamesUtf8(effective)) return {};
+  std::vector<std::string> names = {"LC_CTYPE=C.UTF-8"};
+  // LC_ALL would override it; what it chose for the rest goes on through LANG.
+  if (!all.empty()) names.insert(names.end(), {"LC_ALL=", "LANG=" + all});
+  return names;
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   for (std::string& s : strings) pointers.push_back(s.data());
@@ -198,7 +223,8 @@ OfficeProcess StartOffice(const std::filesystem::path& programDir, const CalcOpt
     throw std::system_error(error, std::generic_category(), "cannot start " + soffice);
   }
   // The office's temporary files go into its directory too, and with it.
-  std::vector<std::string> extra = {"TMPDIR=" + office.directory.string()};
+  std::vector<std::string> extra = Utf8FileNames();
+  extra.push_back("TMPDIR=" + office.directory.string());
   extra.insert(extra.end(), options.environment.begin(), options.environment.end());
   std::vector<std::string> env = OfficeEnvironment(extra);
   std::vector<char*> argv = Pointers(args);

@@ -41,10 +41,11 @@ struct Outcome {
   std::string errors;
 };
 
-// perevod-cli with these arguments; its exit status and standard error.
-Outcome RunCli(const std::string& arguments, const fs::path& directory) {
+// perevod-cli with these arguments (after a prefix such as env's); its exit
+// status and standard error.
+Outcome RunCli(const std::string& arguments, const fs::path& directory, const std::string& prefix = "") {
   const fs::path errors = directory / "stderr.txt";
-  const std::string command = std::string(PEREVOD_CLI) + " " + arguments + " 2>" + errors.string();
+  const std::string command = prefix + " " + std::string(PEREVOD_CLI) + " " + arguments + " 2>" + errors.string();
   const int status = std::system(command.c_str());
   std::ifstream in(errors);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
@@ -158,7 +159,7 @@ TEST_F(CliSheetFilesTest, ABadCellStopsTheRunNamingItsRowAndWritesNothing) {
 }
 
 // A CSV holds one sheet: the one converted, whichever sheet the file shows,
-// whatever its name.
+// whatever its name, in a UTF-8 locale or none at all (as under cron).
 TEST_F(CliSheetFilesTest, ACsvHoldsTheSheetThatWasConverted) {
   const InMemorySpreadsheet expected = Converted(kWgsPoints, sheet::ConvertWgsToSk42Row);
   std::string lines;
@@ -166,14 +167,16 @@ TEST_F(CliSheetFilesTest, ACsvHoldsTheSheetThatWasConverted) {
     for (int c = 1; c <= 8; ++c) lines += (c > 1 ? "," : "") + (c <= 3 ? kWgsPoints[r - 1][c - 1] : expected.Text(r, c));
     lines += "\n";
   }
-  for (const std::string name : {"Второй", "50% & #2 a'b"}) {
-    SCOPED_TRACE(name);
-    const fs::path ods = directory_ / "two-sheets.ods", csv = directory_ / "second.csv";
-    Save(ods, "calc8", {{"Sheet1", {{"keep"}}}, {name, kWgsPoints}});
-    const Outcome run = RunCli("wgs-to-sk42 --axial-meridian 63 --sheet \"" + name + "\" -i " + ods.string() + " -o " +
-                                   csv.string(), directory_);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(Bytes(csv), lines);
+  for (const std::string locale : {"LANG=C.UTF-8", "-u LANG"}) {
+    for (const std::string name : {"Второй", "50% & #2 a'b"}) {
+      SCOPED_TRACE(locale + ", " + name);
+      const fs::path ods = directory_ / "two-sheets.ods", csv = directory_ / "second.csv";
+      Save(ods, "calc8", {{"Sheet1", {{"keep"}}}, {name, kWgsPoints}});
+      const Outcome run = RunCli("wgs-to-sk42 --axial-meridian 63 --sheet \"" + name + "\" -i " + ods.string() + " -o " +
+                                     csv.string(), directory_, "env -u LC_ALL -u LC_CTYPE " + locale);
+      EXPECT_EQ(run.status, 0) << run.errors;
+      EXPECT_EQ(Bytes(csv), lines);
+    }
   }
 }
 
