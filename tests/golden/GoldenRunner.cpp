@@ -28,6 +28,7 @@
 #include "tests/ui/Windows.h"
 #if PEREVOD_GOLDEN_ARRAYS
 #include "python/ArrayConversions.h"
+#include "tests/support/CliArguments.h"
 #endif
 
 namespace golden {
@@ -167,17 +168,9 @@ NamedTexts RunFormat(const std::string& operation, const NamedTexts& inputs) {
 // choose, as perevod-cli converts the first line of a file.
 
 NamedTexts RunCli(const std::string& arguments, const NamedTexts& inputs) {
-  std::vector<std::string> words{"perevod-cli"};
-  for (std::size_t start = 0; start < arguments.size();) {
-    const std::size_t end = std::min(arguments.find(' ', start), arguments.size());
-    words.push_back(arguments.substr(start, end - start));
-    start = end + 1;
-  }
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
   cli::BatchOptions options;
   try {
-    options = cli::ParseCommandLine(static_cast<int>(argv.size()), argv.data()).options.batch;
+    options = test_support::ParseCliArguments(arguments);
   } catch (const cli::UsageError& e) {
     return {{"usage", e.what()}};
   }

@@ -22,6 +22,7 @@
 #include "tests/support/InMemoryRow.h"
 #if PEREVOD_TEST_PYTHON_ROWS
 #include "python/SheetRows.h"
+#include "tests/support/CliArguments.h"
 #endif
 
 using sheet::kNumberFormats;
@@ -90,16 +91,7 @@ TEST(FormatTable, TheSheetsBatchRowsWriteWithIt) {
 
 // The fields one row gains from the command line's conversion of it.
 std::vector<std::string> CliResults(const std::string& arguments, const std::string& line) {
-  std::vector<std::string> words{"perevod-cli"};
-  for (std::size_t start = 0; start < arguments.size();) {
-    const std::size_t end = std::min(arguments.find(' ', start), arguments.size());
-    words.push_back(arguments.substr(start, end - start));
-    start = end + 1;
-  }
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  const cli::BatchOptions options =
-      cli::ParseCommandLine(static_cast<int>(argv.size()), argv.data()).options.batch;
+  const cli::BatchOptions options = test_support::ParseCliArguments(arguments);
 
   std::vector<std::string_view> fields;
   sheet::SplitFields(line, ',', fields);
