@@ -7,7 +7,22 @@
 namespace geodesy {
 
 namespace {
+
 double Element(std::string_view text) { return RoundToDouble(ParseNumber(text)); }
+
+// dX, dY, dZ, wx, wy, wz, m.
+TransformElements SevenFromTexts(const std::array<std::string_view, 7>& t) {
+  TransformElements e{};
+  e.dX = Element(t[0]);
+  e.dY = Element(t[1]);
+  e.dZ = Element(t[2]);
+  e.wx = Element(t[3]);
+  e.wy = Element(t[4]);
+  e.wz = Element(t[5]);
+  e.m = Element(t[6]);
+  return e;
+}
+
 }  // namespace
 
 TransformElements PzToWgsFromTexts(const std::array<std::string_view, 5>& t) {
@@ -22,16 +37,12 @@ TransformElements PzToWgsFromTexts(const std::array<std::string_view, 5>& t) {
   return e;
 }
 
+TransformElements PzToWgsFromSevenTexts(const std::array<std::string_view, 7>& t) {
+  return SevenFromTexts(t);
+}
+
 TransformElements Sk42ToPzFromTexts(const std::array<std::string_view, 7>& t) {
-  TransformElements e{};
-  e.dX = Element(t[0]);
-  e.dY = Element(t[1]);
-  e.dZ = Element(t[2]);
-  e.wx = Element(t[3]);
-  e.wy = Element(t[4]);
-  e.wz = Element(t[5]);
-  e.m = Element(t[6]);
-  return e;
+  return SevenFromTexts(t);
 }
 
 TransformElements Negated(const TransformElements& e) {

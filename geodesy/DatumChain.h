@@ -13,7 +13,7 @@ namespace geodesy {
 class ElementSource {
  public:
   virtual ~ElementSource() = default;
-  // From PZ-90 to WGS-84 (wx = wy = 0).
+  // From PZ-90 to WGS-84.
   virtual TransformElements PzToWgsElements() = 0;
   // From SK-42 to PZ-90.
   virtual TransformElements Sk42ToPzElements() = 0;
@@ -29,6 +29,8 @@ inline constexpr std::array<std::string_view, 7> DefaultSk42ToPzTexts{
 
 // Parse the texts of a set in reading order; the first bad text fails.
 TransformElements PzToWgsFromTexts(const std::array<std::string_view, 5>& texts);
+// dX, dY, dZ, wx, wy, wz, m.
+TransformElements PzToWgsFromSevenTexts(const std::array<std::string_view, 7>& texts);
 TransformElements Sk42ToPzFromTexts(const std::array<std::string_view, 7>& texts);
 
 // All seven elements times -1: the set used against its own direction.

@@ -1,0 +1,238 @@
+// The presets against the EPSG records they come from, read from the registry
+// Debian ships (proj-data): the Helmert sets composed as 4x4 transforms and
+// reduced to seven elements agree with each preset's texts to their last digit.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geodesy/ElementPresets.h"
+#include "geodesy/NumberText.h"
+
+namespace {
+
+constexpr const char* kRegistry = "/usr/share/proj/proj.db";
+// No point of the Earth's surface lies farther from its centre.
+constexpr long double kEarthRadius = 6.4e6L;
+
+using Matrix = std::array<std::array<long double, 3>, 3>;
+
+// x' = A x + T.
+struct Affine {
+  Matrix A;
+  std::array<long double, 3> T;
+};
+
+// dX, dY, dZ metres; wx, wy, wz arc seconds; m.
+using Elements = std::array<long double, 7>;
+
+class Registry {
+ public:
+  explicit Registry(const char* path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      throw std::runtime_error(std::string("cannot open ") + path);
+    }
+    db_.reset(db);
+  }
+
+  // The record's conversion factor to radians or unity, by its unit's code.
+  long double Factor(const std::string& unit) {
+    return Query("SELECT conv_factor FROM unit_of_measure WHERE auth_name = 'EPSG' AND code = " +
+                 unit)[0];
+  }
+
+  // The coordinate-frame transformation `code`, exactly as the record has it:
+  // X' = T + (1 + ds) R X, R = [[1, rz, -ry], [-rz, 1, rx], [ry, -rx, 1]].
+  Affine Helmert(int code) {
+    const std::string where =
+        " FROM helmert_transformation_table h JOIN coordinate_operation_method m"
+        " ON m.auth_name = h.method_auth_name AND m.code = h.method_code"
+        " WHERE h.auth_name = 'EPSG' AND h.code = " + std::to_string(code);
+    const std::string method = Text("SELECT m.name" + where);
+    // Position-vector records rotate the other way; none of ours may be one.
+    EXPECT_NE(method.find("Coordinate Frame"), std::string::npos) << code << ": " << method;
+    const auto v = Query("SELECT tx, ty, tz, translation_uom_code, rx, ry, rz, rotation_uom_code,"
+                         " scale_difference, scale_difference_uom_code" + where);
+    const long double metre = Factor(std::to_string(static_cast<int>(v[3])));
+    const long double radian = Factor(std::to_string(static_cast<int>(v[7])));
+    const long double rx = v[4] * radian, ry = v[5] * radian, rz = v[6] * radian;
+    const long double s = 1 + v[8] * Factor(std::to_string(static_cast<int>(v[9])));
+    return {{{{s, s * rz, -s * ry}, {-s * rz, s, s * rx}, {s * ry, -s * rx, s}}},
+            {v[0] * metre, v[1] * metre, v[2] * metre}};
+  }
+
+  long double ArcSecond() { return Factor("9104"); }
+
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+  };
+  struct Finalize {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+  };
+
+  std::unique_ptr<sqlite3_stmt, Finalize> Row(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sql + ": " + sqlite3_errmsg(db_.get()));
+    std::unique_ptr<sqlite3_stmt, Finalize> owned(statement);
+    if (sqlite3_step(statement) != SQLITE_ROW) throw std::runtime_error(sql + ": no such record");
+    return owned;
+  }
+  std::vector<long double> Query(const std::string& sql) {
+    const auto row = Row(sql);
+    std::vector<long double> values;
+    for (int i = 0; i < sqlite3_column_count(row.get()); ++i)
+      values.push_back(sqlite3_column_type(row.get(), i) == SQLITE_NULL
+                           ? 0
+                           : geodesy::ParseNumber(reinterpret_cast<const char*>(
+                                 sqlite3_column_text(row.get(), i))));
+    return values;
+  }
+  std::string Text(const std::string& sql) {
+    return reinterpret_cast<const char*>(sqlite3_column_text(Row(sql).get(), 0));
+  }
+
+  std::unique_ptr<sqlite3, Close> db_;
+};
+
+// `first`, then `second`.
+Affine Then(const Affine& first, const Affine& second) {
+  Affine r{};
+  for (int i = 0; i < 3; ++i) {
+    r.T[i] = second.T[i];
+    for (int k = 0; k < 3; ++k) r.T[i] += second.A[i][k] * first.T[k];
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) r.A[i][j] += second.A[i][k] * first.A[k][j];
+  }
+  return r;
+}
+
+Affine Inverse(const Affine& t) {
+  const Matrix& a = t.A;
+  const long double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                          a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                          a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  Affine r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      // The cofactor of a[j][i], from the cyclic minors.
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3, i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+      r.A[i][j] = (a[j1][i1] * a[j2][i2] - a[j1][i2] * a[j2][i1]) / det;
+    }
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) r.T[i] -= r.A[i][k] * t.T[k];
+  return r;
+}
+
+// The seven elements nearest the transform: the scale from the trace, the
+// rotations from the skew part. `residual` is how far what they leave out can
+// move a point of the Earth, in metres.
+Elements Reduced(const Affine& t, long double arcSecond, long double& residual) {
+  const Matrix& a = t.A;
+  const long double s = (a[0][0] + a[1][1] + a[2][2]) / 3;
+  const long double rx = (a[1][2] - a[2][1]) / (2 * s), ry = (a[2][0] - a[0][2]) / (2 * s),
+                    rz = (a[0][1] - a[1][0]) / (2 * s);
+  const Matrix r{{{s, s * rz, -s * ry}, {-s * rz, s, s * rx}, {s * ry, -s * rx, s}}};
+  residual = 0;
+  for (int i = 0; i < 3; ++i) {
+    long double row = 0;
+    for (int j = 0; j < 3; ++j) row += std::fabs(a[i][j] - r[i][j]);
+    residual = std::max(residual, row * kEarthRadius);
+  }
+  return {t.T[0], t.T[1], t.T[2], rx / arcSecond, ry / arcSecond, rz / arcSecond, s - 1};
+}
+
+// Half a unit of the text's last digit: "-0.22e-6" 0.005e-6, "25" 0.5.
+long double HalfLastDigit(std::string_view text) {
+  const std::size_t e = text.find_first_of("eE");
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const int decimals = point == std::string_view::npos ? 0 : int(mantissa.size() - point - 1);
+  const int exponent = e == std::string_view::npos ? 0 : std::stoi(std::string(text.substr(e + 1)));
+  return 0.5L * std::pow(10.0L, exponent - decimals);
+}
+
+constexpr std::array<const char*, 7> kNames{"dX", "dY", "dZ", "wx", "wy", "wz", "m"};
+
+void ExpectTexts(const Elements& derived, const std::array<std::string_view, 7>& texts,
+                 const std::string& what) {
+  for (std::size_t i = 0; i < 7; ++i)
+    EXPECT_LE(std::fabs(derived[i] - geodesy::ParseNumber(texts[i])), HalfLastDigit(texts[i]))
+        << what << " " << kNames[i] << ": derived " << static_cast<double>(derived[i])
+        << ", text " << texts[i];
+}
+
+class PresetDerivation : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kRegistry))
+      GTEST_SKIP() << kRegistry << " is absent (Debian package proj-data)";
+    registry_ = std::make_unique<Registry>(kRegistry);
+  }
+  Affine Op(int code) { return registry_->Helmert(code); }
+
+  // The preset's two stages against their derivations.
+  void ExpectPreset(std::string_view name, const Affine& sk42ToPz, const Affine& pzToWgs) {
+    const geodesy::ElementPreset* preset = geodesy::FindElementPreset(name);
+    ASSERT_NE(preset, nullptr) << name;
+    long double residual;
+    const std::string label(name);
+    ExpectTexts(Reduced(sk42ToPz, registry_->ArcSecond(), residual), preset->sk42ToPz,
+                label + " SK-42 -> PZ");
+    EXPECT_LT(residual, 3e-5L) << label << " SK-42 -> PZ";
+    ExpectTexts(Reduced(pzToWgs, registry_->ArcSecond(), residual), preset->pzToWgs,
+                label + " PZ -> WGS-84");
+    EXPECT_LT(residual, 3e-5L) << label << " PZ -> WGS-84";
+  }
+
+  std::unique_ptr<Registry> registry_;
+};
+
+TEST_F(PresetDerivation, Of2001IsTheRecordsOfTheDialogsDefaultsInTheirOwnConvention) {
+  ExpectPreset("gost-r-51794-2001", Op(15844), Op(1244));
+}
+
+TEST_F(PresetDerivation, Of2008IsPz9002AndBothStagesTogetherAreEpsg5044) {
+  const Affine sk42ToPz = Then(Op(15844), Op(7702));
+  const Affine pzToWgs = Inverse(Op(7961));
+  ExpectPreset("gost-r-51794-2008", sk42ToPz, pzToWgs);
+  long double residual;
+  const Elements whole = Reduced(Then(sk42ToPz, pzToWgs), registry_->ArcSecond(), residual);
+  ExpectTexts(whole, {"23.57", "-140.95", "-79.80", "0.00", "-0.35", "-0.79", "-0.22e-6"},
+              "EPSG 5044 as printed");
+  const Elements record = Reduced(Op(5044), registry_->ArcSecond(), residual);
+  for (std::size_t i = 0; i < 7; ++i)
+    EXPECT_LE(std::fabs(whole[i] - record[i]), i == 6 ? 5e-9L : 5e-3L) << kNames[i];
+}
+
+TEST_F(PresetDerivation, Of2017IsPz9011ThroughPz9002) {
+  ExpectPreset("gost-32453-2017", Then(Op(15844), Op(7704)),
+               Then(Inverse(Op(7703)), Inverse(Op(7961))));
+}
+
+TEST(PresetDerivationTools, InverseUndoesAndHalfLastDigitReadsTheExponent) {
+  const Affine t{{{{1 + 1e-6L, 2e-6L, -3e-6L}, {-2e-6L, 1 + 1e-6L, 4e-6L}, {3e-6L, -4e-6L, 1}}},
+                 {25, -141, -80}};
+  const Affine identity = Then(t, Inverse(t));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(static_cast<double>(identity.T[i]), 0, 1e-12);
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(static_cast<double>(identity.A[i][j]), i == j ? 1 : 0, 1e-15);
+  }
+  EXPECT_EQ(HalfLastDigit("25"), 0.5L);
+  EXPECT_NEAR(static_cast<double>(HalfLastDigit("-0.22e-6")), 0.5e-8, 1e-22);
+  EXPECT_NEAR(static_cast<double>(HalfLastDigit("0.00230")), 0.5e-5, 1e-20);
+}
+
+}  // namespace
