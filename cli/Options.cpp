@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "cli/ElementsFile.h"
 #include "geodesy/DatumChain.h"
+#include "geodesy/ElementPresets.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "sheet/Commands.h"
@@ -35,10 +37,8 @@ long double ParseAxialMeridian(std::string_view text) {
   return value;
 }
 
-// "a,b,c" to its N texts; each text is read as the dialog reads its field.
-template <std::size_t N>
-std::array<std::string_view, N> ElementTexts(std::string_view option, std::string_view value,
-                                             std::string_view names) {
+// "a,b,c" to its texts; each text is read as the dialog reads its field.
+std::vector<std::string_view> CommaSeparated(std::string_view value) {
   std::vector<std::string_view> parts;
   for (;;) {
     const std::size_t comma = value.find(',');
@@ -46,24 +46,98 @@ std::array<std::string_view, N> ElementTexts(std::string_view option, std::strin
     if (comma == std::string_view::npos) break;
     value.remove_prefix(comma + 1);
   }
-  if (parts.size() != N)
-    throw UsageError(std::string(option) + ": expected " + std::to_string(N) +
-                     " numbers separated by commas (" + std::string(names) + "), got " +
-                     std::to_string(parts.size()));
+  return parts;
+}
+
+template <std::size_t N>
+std::array<std::string_view, N> First(const std::vector<std::string_view>& parts) {
   std::array<std::string_view, N> texts;
-  std::copy(parts.begin(), parts.end(), texts.begin());
+  std::copy_n(parts.begin(), N, texts.begin());
   return texts;
 }
 
-template <class Parse, std::size_t N>
-geodesy::TransformElements ParseElements(std::string_view option,
-                                         const std::array<std::string_view, N>& texts,
-                                         Parse parse) {
+constexpr std::string_view kSevenNames = "dX,dY,dZ,wx,wy,wz,m";
+
+std::array<std::string_view, 7> Sk42ToPzTexts(std::string_view value) {
+  const std::vector<std::string_view> parts = CommaSeparated(value);
+  if (parts.size() != 7)
+    throw UsageError("--sk42-to-pz: expected 7 numbers separated by commas (" +
+                     std::string(kSevenNames) + "), got " + std::to_string(parts.size()));
+  return First<7>(parts);
+}
+
+// Seven texts, or five with wx = wy = 0 as the dialog has them.
+std::vector<std::string_view> PzToWgsTexts(std::string_view value) {
+  std::vector<std::string_view> parts = CommaSeparated(value);
+  if (parts.size() != 7 && parts.size() != 5)
+    throw UsageError("--pz-to-wgs: expected 7 numbers separated by commas (" +
+                     std::string(kSevenNames) + ") or 5 (dX,dY,dZ,wz,m), got " +
+                     std::to_string(parts.size()));
+  return parts;
+}
+
+template <class Parse>
+geodesy::TransformElements ParseElements(std::string_view option, Parse parse) {
   try {
-    return parse(texts);
+    return parse();
   } catch (const geodesy::Error& e) {
     throw UsageError(std::string(option) + ": " + e.what());
   }
+}
+
+template <std::size_t N>
+std::array<std::string_view, N> Views(const std::array<std::string, N>& texts) {
+  std::array<std::string_view, N> views;
+  std::copy(texts.begin(), texts.end(), views.begin());
+  return views;
+}
+
+// How the element sets are given: a preset or a file for both stages, and
+// either stage's own option in place of its set.
+struct ElementChoice {
+  std::optional<std::string_view> preset;
+  std::optional<std::string> file;
+  std::optional<std::array<std::string_view, 7>> sk42ToPz;
+  std::optional<std::vector<std::string_view>> pzToWgs;
+};
+
+struct ChosenElements {
+  geodesy::TransformElements sk42ToPz;
+  geodesy::TransformElements pzToWgs;
+};
+
+ChosenElements ChooseElements(const ElementChoice& choice) {
+  if (choice.preset && choice.file)
+    throw UsageError("give either --elements or --elements-file, not both");
+  ElementSetTexts base;
+  std::string_view source = "--elements";
+  if (choice.file) {
+    base = ReadElementsFile(*choice.file);
+    source = "--elements-file";
+  } else {
+    const geodesy::ElementPreset* preset =
+        geodesy::FindElementPreset(choice.preset.value_or("gost-r-51794-2001"));
+    if (!preset)
+      throw UsageError("--elements: '" + std::string(*choice.preset) + "' is not one of " +
+                       geodesy::ElementPresetNames());
+    std::copy(preset->sk42ToPz.begin(), preset->sk42ToPz.end(), base.sk42ToPz.begin());
+    std::copy(preset->pzToWgs.begin(), preset->pzToWgs.end(), base.pzToWgs.begin());
+  }
+
+  ChosenElements chosen;
+  if (choice.sk42ToPz)
+    chosen.sk42ToPz = ParseElements(
+        "--sk42-to-pz", [&] { return geodesy::Sk42ToPzFromTexts(*choice.sk42ToPz); });
+  else
+    chosen.sk42ToPz =
+        ParseElements(source, [&] { return geodesy::Sk42ToPzFromTexts(Views(base.sk42ToPz)); });
+  const auto pzToWgs = [&] {
+    if (!choice.pzToWgs) return geodesy::PzToWgsFromSevenTexts(Views(base.pzToWgs));
+    if (choice.pzToWgs->size() == 5) return geodesy::PzToWgsFromTexts(First<5>(*choice.pzToWgs));
+    return geodesy::PzToWgsFromSevenTexts(First<7>(*choice.pzToWgs));
+  };
+  chosen.pzToWgs = ParseElements(choice.pzToWgs ? "--pz-to-wgs" : source, pzToWgs);
+  return chosen;
 }
 
 char ParseDelimiter(std::string_view value) {
@@ -180,6 +254,8 @@ enum LongOnly : int {
   kAxialMeridian = 256,
   kPzToWgs,
   kSk42ToPz,
+  kElements,
+  kElementsFile,
   kDelimiter,
   kHeader,
   kRussianCsv,
@@ -202,6 +278,8 @@ constexpr ::option kLongOptions[] = {
     {"columns", required_argument, nullptr, kColumns},
     {"pz-to-wgs", required_argument, nullptr, kPzToWgs},
     {"sk42-to-pz", required_argument, nullptr, kSk42ToPz},
+    {"elements", required_argument, nullptr, kElements},
+    {"elements-file", required_argument, nullptr, kElementsFile},
     {"input", required_argument, nullptr, 'i'},
     {"output", required_argument, nullptr, 'o'},
     {"delimiter", required_argument, nullptr, kDelimiter},
@@ -257,8 +335,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   // Given, and then a zone number or empty for "auto".
   std::optional<std::optional<int>> zone;
   DirectionOptions& direction = options.batch.direction;
-  std::array<std::string_view, 5> pzToWgsTexts = geodesy::DefaultPzToWgsTexts;
-  std::array<std::string_view, 7> sk42ToPzTexts = geodesy::DefaultSk42ToPzTexts;
+  ElementChoice elements;
   std::optional<unsigned> threads;
 
   bool russianCsv = false;
@@ -303,10 +380,16 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         direction.columns = ParseColumns(value);
         break;
       case kPzToWgs:
-        pzToWgsTexts = ElementTexts<5>("--pz-to-wgs", value, "dX,dY,dZ,wz,m");
+        elements.pzToWgs = PzToWgsTexts(value);
         break;
       case kSk42ToPz:
-        sk42ToPzTexts = ElementTexts<7>("--sk42-to-pz", value, "dX,dY,dZ,wx,wy,wz,m");
+        elements.sk42ToPz = Sk42ToPzTexts(value);
+        break;
+      case kElements:
+        elements.preset = value;
+        break;
+      case kElementsFile:
+        elements.file = std::string(value);
         break;
       case 'i':
         inputOption = value;
@@ -375,12 +458,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     options.batch.delimiter = ';';
   }
 
-  const geodesy::TransformElements pzToWgs =
-      ParseElements("--pz-to-wgs", pzToWgsTexts, geodesy::PzToWgsFromTexts);
-  const geodesy::TransformElements sk42ToPz =
-      ParseElements("--sk42-to-pz", sk42ToPzTexts, geodesy::Sk42ToPzFromTexts);
+  const ChosenElements chosen = ChooseElements(elements);
   options.batch.settings =
-      sheet::FixedRowSettings(axialMeridian.value_or(0), pzToWgs, sk42ToPz);
+      sheet::FixedRowSettings(axialMeridian.value_or(0), chosen.pzToWgs, chosen.sk42ToPz);
   options.batch.threads = threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
   return line;
 }
@@ -416,10 +496,10 @@ Options:
   --angles dms          write angles as 55°08'07.93169" (default: degrees)
   --header              each FILE's first line that is not empty names the
                         columns; written once, with names for the added ones
-  --pz-to-wgs dX,dY,dZ,wz,m         elements PZ-90 -> WGS-84
-                        (default -1.08,-0.27,-0.90,-0.16,-0.12e-6)
-  --sk42-to-pz dX,dY,dZ,wx,wy,wz,m  elements SK-42 -> PZ-90
-                        (default 25,-141,-80,0.0,-0.35,-0.66,0.00e-6)
+  --elements NAME       both stages' elements: gost-r-51794-2001 (default),
+                        gost-r-51794-2008, gost-32453-2017; or --elements-file F
+  --sk42-to-pz dX,dY,dZ,wx,wy,wz,m  a stage's own, in place of those; also
+  --pz-to-wgs, the same 7 or dX,dY,dZ,wz,m (wx=wy=0)   (man perevod-cli: both)
   -i, --input FILE      read FILE (.ods .xlsx .xls: by LibreOffice, --sheet NAME)
   -o, --output FILE     write FILE, which appears only when the run succeeds
   --delimiter D         ',', ';' or 'tab' (default: a tab if the first line has

@@ -246,7 +246,8 @@ const BadCommandLine kBadCommandLines[] = {
      "--axial-meridian: '6,3' is not a valid floating point value"},
     {"wgs-to-sk42 --axial-meridian", "--axial-meridian needs a value"},
     {"wgs-to-sk42 --axial-meridian 63 --pz-to-wgs 1,2,3",
-     "--pz-to-wgs: expected 5 numbers separated by commas (dX,dY,dZ,wz,m), got 3"},
+     "--pz-to-wgs: expected 7 numbers separated by commas (dX,dY,dZ,wx,wy,wz,m) or 5 "
+     "(dX,dY,dZ,wz,m), got 3"},
     {"wgs-to-sk42 --axial-meridian 63 --sk42-to-pz 25,-141,-80,0.0,-0.35,x,0",
      "--sk42-to-pz: 'x' is not a valid floating point value"},
     {"wgs-to-sk42 --axial-meridian 63 --delimiter '|'",
