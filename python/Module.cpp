@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "geodesy/DatumChain.h"
+#include "geodesy/ElementPresets.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "python/ArrayConversions.h"
@@ -192,6 +193,14 @@ py::tuple Names(std::span<const sheet::WrittenQuantity> outputs) {
   return t;
 }
 
+// Per preset: (SK-42 -> PZ texts, PZ -> WGS-84 texts), seven each.
+py::dict ElementPresets() {
+  py::dict presets;
+  for (const geodesy::ElementPreset& p : geodesy::kElementPresets)
+    presets[Str(p.name)] = py::make_tuple(Texts(p.sk42ToPz), Texts(p.pzToWgs));
+  return presets;
+}
+
 // Per command of perevod-cli: (columns read, columns added, whether it reads or writes plane coordinates).
 py::dict Commands() {
   py::dict commands;
@@ -219,6 +228,7 @@ PYBIND11_MODULE(_core, m) {
 
   m.attr("DEFAULT_PZ_TO_WGS") = Texts(geodesy::DefaultPzToWgsTexts);
   m.attr("DEFAULT_SK42_TO_PZ") = Texts(geodesy::DefaultSk42ToPzTexts);
+  m.attr("ELEMENT_PRESETS") = ElementPresets();
   m.attr("COMMANDS") = Commands();
 
   m.def("wgs84_to_sk42", &Geodetic<WgsToSk42>);

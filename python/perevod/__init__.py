@@ -22,12 +22,14 @@ Number text of single values:
 Tables:
     perevod.pandas.convert, perevod.dask.convert
 
-Element sets: ``pz_to_wgs`` is the transformation from PZ-90 to WGS-84, five
-elements (dX, dY, dZ in metres, wz in arc seconds, m the scale difference; wx
-and wy are always 0); ``sk42_to_pz`` the one from SK-42 to PZ-90, seven
-elements (dX, dY, dZ in metres, wx, wy, wz in arc seconds, m). Each element is
+Element sets: ``pz_to_wgs`` is the transformation from PZ-90 to WGS-84, seven
+elements (dX, dY, dZ in metres, wx, wy, wz in arc seconds, m the scale
+difference) or five (dX, dY, dZ, wz, m; wx and wy 0, as the dialog has them);
+``sk42_to_pz`` the one from SK-42 to PZ-90, seven elements. Each element is
 a number or a text read as the program's dialog reads it ("-0.12e-6").
-The defaults are DEFAULT_PZ_TO_WGS and DEFAULT_SK42_TO_PZ.
+The defaults are DEFAULT_PZ_TO_WGS and DEFAULT_SK42_TO_PZ, those of GOST R
+51794-2001; ``elements`` names a preset of ELEMENT_PRESETS for both instead
+("gost-r-51794-2008", "gost-32453-2017"), and either set given replaces its own.
 
 Errors: bad input raises a subclass of perevod.Error (a ValueError) with the
 core's message and the index of the first failing element. With
@@ -52,7 +54,7 @@ __all__ = [
     "wgs84_to_sk42", "sk42_to_wgs84", "sk42_to_plane", "plane_to_sk42",
     "sheet_rows_wgs_to_sk42", "sheet_rows_plane_to_wgs",
     "parse_number", "format_general", "format_fixed",
-    "DEFAULT_PZ_TO_WGS", "DEFAULT_SK42_TO_PZ",
+    "DEFAULT_PZ_TO_WGS", "DEFAULT_SK42_TO_PZ", "ELEMENT_PRESETS",
     "Error", "NotANumber", "FloatingPointOverflow", "InvalidFloatingPointOperation",
     "FloatingPointDivisionByZero",
 ]
@@ -62,7 +64,7 @@ Numbers = npt.ArrayLike  # real numbers: float64, float32, integers; any shape
 Result = Union[npt.NDArray[np.float64], np.float64]
 Mask = Union[npt.NDArray[np.bool_], np.bool_]
 Element = Union[float, str]
-PzToWgs = Optional[Sequence[Element]]  # dX, dY, dZ, wz, m
+PzToWgs = Optional[Sequence[Element]]  # dX, dY, dZ, wx, wy, wz, m or dX, dY, dZ, wz, m
 Sk42ToPz = Optional[Sequence[Element]]  # dX, dY, dZ, wx, wy, wz, m
 Meridian = Union[float, str]
 Cells = Union[str, Sequence[str], npt.ArrayLike]
@@ -72,6 +74,9 @@ Row = Tuple[str, str, str, str, str]
 DEFAULT_PZ_TO_WGS = _core.DEFAULT_PZ_TO_WGS
 #: The standard's SK-42 -> PZ-90 elements as texts: dX, dY, dZ, wx, wy, wz, m.
 DEFAULT_SK42_TO_PZ = _core.DEFAULT_SK42_TO_PZ
+#: The standards' element sets by name: (SK-42 -> PZ, PZ -> WGS-84), seven
+#: texts each; "gost-r-51794-2001" is the defaults.
+ELEMENT_PRESETS = _core.ELEMENT_PRESETS
 
 Error = _core.Error
 NotANumber = _core.NotANumber
@@ -100,10 +105,13 @@ NotANumber.text = None
 NotANumber.argument = None
 
 _ELEMENTS_DOC = """
-    pz_to_wgs: PZ-90 -> WGS-84 elements (dX, dY, dZ metres; wz arc seconds;
-        m scale difference), numbers or texts; None for DEFAULT_PZ_TO_WGS.
+    pz_to_wgs: PZ-90 -> WGS-84 elements (dX, dY, dZ metres; wx, wy, wz arc
+        seconds; m scale difference), or five without wx, wy (then 0),
+        numbers or texts; None for the preset's.
     sk42_to_pz: SK-42 -> PZ-90 elements (dX, dY, dZ metres; wx, wy, wz arc
-        seconds; m scale difference), numbers or texts; None for DEFAULT_SK42_TO_PZ."""
+        seconds; m scale difference), numbers or texts; None for the preset's.
+    elements: the name of the preset both sets come from, one of
+        ELEMENT_PRESETS; None for DEFAULT_PZ_TO_WGS and DEFAULT_SK42_TO_PZ."""
 
 _COMMON_DOC = """
     errors: "raise" (the default) raises for the first failing element;
@@ -128,10 +136,10 @@ def _documented(function):
     return function
 
 
-def _geodetic(convert, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads):
+def _geodetic(convert, b, l, h, pz_to_wgs, sk42_to_pz, elements, errors, threads):
     collect = errors_mode(errors)
     threads = threads_of(threads)
-    pz, sk = element_sets(pz_to_wgs, sk42_to_pz)
+    pz, sk = element_sets(pz_to_wgs, sk42_to_pz, elements)
     shape, (b, l, h) = broadcast(b=b, l=l, h=h)
     n = int(np.prod(shape, dtype=np.int64))
     out = [np.empty(n) for _ in range(3)]
@@ -157,7 +165,8 @@ def _plane(convert, first, second, axial_meridian, errors, threads, names):
 
 
 @_documented
-def wgs84_to_sk42(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", threads=None):
+def wgs84_to_sk42(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, elements=None, errors="raise",
+                  threads=None):
     """WGS-84 geodetic coordinates to SK-42, through PZ-90.
 
     b: WGS-84 latitude, decimal degrees, north positive.
@@ -168,11 +177,13 @@ def wgs84_to_sk42(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", t
     ellipsoidal height in metres, float64 arrays of the broadcast shape (numpy
     scalars for scalar input); with errors="nan" also the mask.
     """
-    return _geodetic(_core.wgs84_to_sk42, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads)
+    return _geodetic(_core.wgs84_to_sk42, b, l, h, pz_to_wgs, sk42_to_pz, elements, errors,
+                     threads)
 
 
 @_documented
-def sk42_to_wgs84(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", threads=None):
+def sk42_to_wgs84(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, elements=None, errors="raise",
+                  threads=None):
     """SK-42 geodetic coordinates to WGS-84, through PZ-90.
 
     b: SK-42 latitude, decimal degrees, north positive.
@@ -183,7 +194,8 @@ def sk42_to_wgs84(b, l, h, *, pz_to_wgs=None, sk42_to_pz=None, errors="raise", t
     ellipsoidal height in metres; with errors="nan" also the mask. Not the exact
     inverse of wgs84_to_sk42 (about 0.0002" and 2 mm apart).
     """
-    return _geodetic(_core.sk42_to_wgs84, b, l, h, pz_to_wgs, sk42_to_pz, errors, threads)
+    return _geodetic(_core.sk42_to_wgs84, b, l, h, pz_to_wgs, sk42_to_pz, elements, errors,
+                     threads)
 
 
 @_documented
@@ -221,11 +233,12 @@ def plane_to_sk42(x, y, axial_meridian, *, errors="raise", threads=None):
     return _plane(_core.plane_to_sk42, x, y, axial_meridian, errors, threads, ("x", "y"))
 
 
-def _rows(convert, names, columns, axial_meridian, pz_to_wgs, sk42_to_pz, errors, threads):
+def _rows(convert, names, columns, axial_meridian, pz_to_wgs, sk42_to_pz, elements, errors,
+          threads):
     keep_going = errors_mode(errors, ("raise", "empty"))
     threads = threads_of(threads)
     meridian = axial_meridian_of(axial_meridian)
-    pz, sk = element_sets(pz_to_wgs, sk42_to_pz)
+    pz, sk = element_sets(pz_to_wgs, sk42_to_pz, elements)
     columns = {name: cells(name, value) for name, value in zip(names, columns)}
     n = row_count(**columns)
     rows, failed, fault = convert(*(c for c, _ in columns.values()), n, meridian, pz, sk,
@@ -238,7 +251,7 @@ def _rows(convert, names, columns, axial_meridian, pz_to_wgs, sk42_to_pz, errors
 
 @_documented
 def sheet_rows_wgs_to_sk42(b, l, h, axial_meridian, *, pz_to_wgs=None, sk42_to_pz=None,
-                           errors="raise", threads=None):
+                           elements=None, errors="raise", threads=None):
     """The texts of the "WGS->sk42" rows, exactly as perevod-cli wgs-to-sk42 writes them.
 
     b, l: WGS-84 latitude and longitude, decimal degrees.
@@ -249,12 +262,12 @@ def sheet_rows_wgs_to_sk42(b, l, h, axial_meridian, *, pz_to_wgs=None, sk42_to_p
     fixed (11, 2), metres.
     """
     return _rows(_core.sheet_rows_wgs_to_sk42, ("b", "l", "h"), (b, l, h), axial_meridian,
-                 pz_to_wgs, sk42_to_pz, errors, threads)
+                 pz_to_wgs, sk42_to_pz, elements, errors, threads)
 
 
 @_documented
 def sheet_rows_plane_to_wgs(x, y, h, axial_meridian, *, pz_to_wgs=None, sk42_to_pz=None,
-                            errors="raise", threads=None):
+                            elements=None, errors="raise", threads=None):
     """The texts of the "sk-42->WGS" rows, exactly as the sheet's batch writes them.
 
     perevod-cli plane-to-wgs writes the same texts, but for its own checks: it
@@ -270,7 +283,7 @@ def sheet_rows_plane_to_wgs(x, y, h, axial_meridian, *, pz_to_wgs=None, sk42_to_
     L (decimal degrees), all in the general format.
     """
     return _rows(_core.sheet_rows_plane_to_wgs, ("x", "y", "h"), (x, y, h), axial_meridian,
-                 pz_to_wgs, sk42_to_pz, errors, threads)
+                 pz_to_wgs, sk42_to_pz, elements, errors, threads)
 
 
 def _real(v):

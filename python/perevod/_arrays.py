@@ -112,19 +112,30 @@ def _element(set_name, i, value):
     return float(value)
 
 
-def element_sets(pz_to_wgs, sk42_to_pz):
-    """The two element sets as seven doubles each (dX, dY, dZ, wx, wy, wz, m)."""
-    pz = _core.DEFAULT_PZ_TO_WGS if pz_to_wgs is None else tuple(pz_to_wgs)
-    sk = _core.DEFAULT_SK42_TO_PZ if sk42_to_pz is None else tuple(sk42_to_pz)
-    if len(pz) != 5:
-        raise ValueError("pz_to_wgs holds five elements (dX, dY, dZ, wz, m), "
-                         f"not {len(pz)}")
+def element_sets(pz_to_wgs, sk42_to_pz, elements=None):
+    """The two element sets as seven doubles each (dX, dY, dZ, wx, wy, wz, m):
+    the preset named by elements (the defaults when None), each set given in
+    place of its own."""
+    if elements is None:
+        base_pz, base_sk = _core.DEFAULT_PZ_TO_WGS, _core.DEFAULT_SK42_TO_PZ
+    elif isinstance(elements, str) and elements in _core.ELEMENT_PRESETS:
+        base_sk, base_pz = _core.ELEMENT_PRESETS[elements]
+    else:
+        raise ValueError(f"elements must be one of {', '.join(_core.ELEMENT_PRESETS)}, "
+                         f"not {elements!r}")
+    pz = base_pz if pz_to_wgs is None else tuple(pz_to_wgs)
+    sk = base_sk if sk42_to_pz is None else tuple(sk42_to_pz)
+    if len(pz) not in (5, 7):
+        raise ValueError("pz_to_wgs holds seven elements (dX, dY, dZ, wx, wy, wz, m) or five "
+                         f"(dX, dY, dZ, wz, m), not {len(pz)}")
     if len(sk) != 7:
         raise ValueError("sk42_to_pz holds seven elements (dX, dY, dZ, wx, wy, wz, m), "
                          f"not {len(sk)}")
-    dx, dy, dz, wz, m = (_element("pz_to_wgs", i, v) for i, v in enumerate(pz))
-    return (dx, dy, dz, 0.0, 0.0, wz, m), tuple(
-        _element("sk42_to_pz", i, v) for i, v in enumerate(sk))
+    pz = tuple(_element("pz_to_wgs", i, v) for i, v in enumerate(pz))
+    if len(pz) == 5:
+        dx, dy, dz, wz, m = pz
+        pz = (dx, dy, dz, 0.0, 0.0, wz, m)
+    return pz, tuple(_element("sk42_to_pz", i, v) for i, v in enumerate(sk))
 
 
 def raise_fault(fault, shape):

@@ -26,6 +26,8 @@ class FloatingPointDivisionByZero(Error): ...
 
 DEFAULT_PZ_TO_WGS: Tuple[str, str, str, str, str]
 DEFAULT_SK42_TO_PZ: Tuple[str, str, str, str, str, str, str]
+# name -> (SK-42 -> PZ texts, PZ -> WGS-84 texts), seven each
+ELEMENT_PRESETS: Dict[str, Tuple[Tuple[str, ...], Tuple[str, ...]]]
 # command -> (columns read, columns added, whether plane coordinates are read or written)
 COMMANDS: Dict[str, Tuple[Tuple[str, ...], Tuple[str, ...], bool]]
 

@@ -4,7 +4,7 @@ import perevod.pandas
 
 
 def convert(ddf, command, columns=None, axial_meridian=None, *, pz_to_wgs=None,
-            sk42_to_pz=None, errors="raise", threads=1):
+            sk42_to_pz=None, elements=None, errors="raise", threads=1):
     """A lazy Dask DataFrame: ddf with the columns that perevod-cli `command`
     adds, each partition converted by perevod.pandas.convert.
 
@@ -15,6 +15,7 @@ def convert(ddf, command, columns=None, axial_meridian=None, *, pz_to_wgs=None,
     which also checks the arguments at once.
     """
     options = {"columns": columns, "axial_meridian": axial_meridian, "pz_to_wgs": pz_to_wgs,
-               "sk42_to_pz": sk42_to_pz, "errors": errors, "threads": threads}
+               "sk42_to_pz": sk42_to_pz, "elements": elements, "errors": errors,
+               "threads": threads}
     meta = perevod.pandas.convert(ddf._meta, command, **options)
     return ddf.map_partitions(perevod.pandas.convert, command, meta=meta, **options)

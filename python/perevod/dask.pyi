@@ -6,5 +6,6 @@ def convert(ddf: dd.DataFrame, command: str, columns: Optional[Sequence[str]] = 
             axial_meridian: Optional[Union[float, str]] = ..., *,
             pz_to_wgs: Optional[Sequence[Union[float, str]]] = ...,
             sk42_to_pz: Optional[Sequence[Union[float, str]]] = ...,
+            elements: Optional[str] = ...,
             errors: Literal["raise", "nan"] = ..., threads: Optional[int] = ...
             ) -> dd.DataFrame: ...

@@ -69,7 +69,7 @@ def _results(command, inputs, axial_meridian, elements, errors, threads):
 
 
 def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, sk42_to_pz=None,
-            errors="raise", threads=None):
+            elements=None, errors="raise", threads=None):
     """A new DataFrame: df with the columns that perevod-cli `command` adds.
 
     df: the frame; it is not changed.
@@ -83,8 +83,9 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
         nullable Float64, Int64, ... whose <NA> counts as NaN.
     axial_meridian: the zone's axial meridian in decimal degrees (a number or a
         text), for every command that reads or writes plane coordinates.
-    pz_to_wgs, sk42_to_pz: the element sets, as in perevod.wgs84_to_sk42, for
-        every command that changes the datum.
+    pz_to_wgs, sk42_to_pz, elements: the element sets and the preset they
+        replace, as in perevod.wgs84_to_sk42, for every command that changes
+        the datum.
     errors: "raise" raises for the first failing row, naming its index label;
         "nan" puts NaN into every added column of a failing row.
     threads: threads to use; None for all cores.
@@ -110,9 +111,10 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
         raise ValueError(f"{command} needs axial_meridian")
     if not plane and axial_meridian is not None:
         raise ValueError(f"{command} takes no axial_meridian")
-    if not datum and (pz_to_wgs is not None or sk42_to_pz is not None):
+    if not datum and (pz_to_wgs is not None or sk42_to_pz is not None or elements is not None):
         raise ValueError(f"{command} takes no element sets")
-    elements = {"pz_to_wgs": pz_to_wgs, "sk42_to_pz": sk42_to_pz} if datum else {}
+    elements = {"pz_to_wgs": pz_to_wgs, "sk42_to_pz": sk42_to_pz,
+                "elements": elements} if datum else {}
 
     inputs = [_column(df, c) for c in columns]
     try:

@@ -117,7 +117,7 @@ def test_an_element_beyond_the_doubles_is_named():
 
 
 @pytest.mark.parametrize("kwargs, error, message", [
-    ({"pz_to_wgs": (1, 2, 3)}, ValueError, "pz_to_wgs holds five elements"),
+    ({"pz_to_wgs": (1, 2, 3)}, ValueError, "pz_to_wgs holds seven elements .* or five"),
     ({"sk42_to_pz": (0,) * 5}, ValueError, "sk42_to_pz holds seven elements"),
     ({"sk42_to_pz": (0,) * 6 + (None,)}, TypeError, r"sk42_to_pz\[6\] must be a number"),
     ({"errors": "ignore"}, ValueError, "errors must be 'raise' or 'nan'"),
