@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include <QAction>
 #include <QKeyEvent>
 
 #include "platform/HandlerGuard.h"
@@ -19,6 +20,19 @@ namespace {
 constexpr QSize OuterSize{396, 264};
 // The modal result of "Принять": OK.
 constexpr int ModalResultOk = 1;
+
+struct PresetItem {
+  const char* caption;  // UTF-8
+  std::string_view preset;
+};
+
+// The dialog's context menu, in its order.
+constexpr PresetItem PresetItems[] = {
+    {"Заполнить по ГОСТ Р 51794-2001", "gost-r-51794-2001"},
+    {"Заполнить по ГОСТ Р 51794-2008", "gost-r-51794-2008"},
+    {"Заполнить по ГОСТ 32453-2017 (Wx, Wy этапа ПЗ-90.11 → WGS-84 здесь остаются 0)",
+     "gost-32453-2017"},
+};
 
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
   auto* box = new QGroupBox(caption, parent);
@@ -103,12 +117,37 @@ TForm2::TForm2(platform::ErrorBox& errorBox) : errorBox_(errorBox) {
   connect(BitBtn1, &QPushButton::clicked, this,
           [this] { platform::RunGuarded(errorBox_, [this] { BitBtn1Click(); }); });
 
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (const PresetItem& item : PresetItems) {
+    auto* action = new QAction(QString::fromUtf8(item.caption), this);
+    const geodesy::ElementPreset* preset = geodesy::FindElementPreset(item.preset);
+    connect(action, &QAction::triggered, this, [this, preset] {
+      platform::RunGuarded(errorBox_, [this, preset] { FillFromPreset(*preset); });
+    });
+    addAction(action);
+  }
+
   // Until the window system has framed the dialog its frame is unknown; the
   // size is corrected each time it is shown.
   resize(OuterSize);
 }
 
 void TForm2::BitBtn1Click() { done(ModalResultOk); }
+
+void TForm2::FillFromPreset(const geodesy::ElementPreset& preset) {
+  const auto fill = [](TLabeledEdit* field, std::string_view text) {
+    SetFieldText(*field, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
+  const std::array<TLabeledEdit*, 5> pzToWgs{LabeledEdit1, LabeledEdit2, LabeledEdit3,
+                                             LabeledEdit4, LabeledEdit5};
+  const std::array<std::size_t, 5> pzToWgsElements{0, 1, 2, 5, 6};  // dX, dY, dZ, wz, m
+  for (std::size_t i = 0; i < pzToWgs.size(); ++i)
+    fill(pzToWgs[i], preset.pzToWgs[pzToWgsElements[i]]);
+  const std::array<TLabeledEdit*, 7> sk42ToPz{LabeledEdit6,  LabeledEdit7,  LabeledEdit8,
+                                              LabeledEdit9,  LabeledEdit10, LabeledEdit11,
+                                              LabeledEdit12};
+  for (std::size_t i = 0; i < sk42ToPz.size(); ++i) fill(sk42ToPz[i], preset.sk42ToPz[i]);
+}
 
 int TForm2::ShowModal() {
   platform::PlaceCentred(*this, OuterSize);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "geodesy/DatumChain.h"
+#include "geodesy/ElementPresets.h"
 #include "ui/LabeledEdit.h"
 
 namespace platform {
@@ -37,6 +38,11 @@ class TForm2 : public QDialog, public geodesy::ElementSource {
   QPushButton* BitBtn1;
 
   void BitBtn1Click();
+
+  // Fills the 14 fields with the preset's texts; the dialog's context menu
+  // offers the standards' sets. The preset's wx, wy of PZ-90 -> WGS-84 have no
+  // field and stay 0.
+  void FillFromPreset(const geodesy::ElementPreset& preset);
 
   // Shows the dialog modally, centred on the screen; returns its modal result.
   int ShowModal();
