@@ -1,8 +1,12 @@
 #include "python/ArrayConversions.h"
 
+#include <cfenv>
 #include <limits>
+#include <optional>
 
 #include "geodesy/DatumChain.h"
+#include "geodesy/FastDatumChain.h"
+#include "geodesy/FastFunctions.h"
 #include "geodesy/Faults.h"
 #include "sheet/PlaneHalves.h"
 
@@ -26,12 +30,26 @@ std::optional<ElementFault> Run(const Outputs& out, unsigned threads, Convert co
   return ForEachElement(out.n, threads, out.mask != nullptr, convert, failed);
 }
 
-// A datum chain of the core over the elements.
-std::optional<ElementFault> Geodetic(GeodeticPoint (*chain)(const GeodeticPoint&, ElementSource&),
-                                     Column b, Column l, Column h, const ElementSets& sets,
-                                     const Outputs& out, unsigned threads) {
+using ExactChain = GeodeticPoint (*)(const GeodeticPoint&, ElementSource&);
+using FastChain = std::optional<BoundedPoint> (*)(const BoundedPoint&, ElementSource&);
+
+// A datum chain of the core over the elements: the fast path where it decides
+// every double, the exact chain for the rest (and for any element that finds a
+// floating-point flag up, which the exact chain reports).
+std::optional<ElementFault> Geodetic(ExactChain chain, FastChain fast, Column b, Column l, Column h,
+                                     const ElementSets& sets, const Outputs& out, unsigned threads) {
+  const bool fastPath = FastPathEnabled();
   return Run(out, threads, [&](std::size_t i) {
     FixedElementSource source(sets.pzToWgs, sets.sk42ToPz);
+    if (fastPath && std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0) {
+      const std::optional<BoundedPoint> f = fast({Exact(b[i]), Exact(l[i]), Exact(h[i])}, source);
+      if (f && Decided(*f)) {
+        out.first[i] = static_cast<double>(f->B.v);
+        out.second[i] = static_cast<double>(f->L.v);
+        out.third[i] = static_cast<double>(f->H.v);
+        return;
+      }
+    }
     const GeodeticPoint p = chain({b[i], l[i], h[i]}, source);
     out.first[i] = p.B;
     out.second[i] = p.L;
@@ -43,17 +61,30 @@ std::optional<ElementFault> Geodetic(GeodeticPoint (*chain)(const GeodeticPoint&
 
 std::optional<ElementFault> WgsToSk42(Column b, Column l, Column h, const ElementSets& sets,
                                       const Outputs& out, unsigned threads) {
-  return Geodetic(geodesy::WgsToSk42, b, l, h, sets, out, threads);
+  return Geodetic(geodesy::WgsToSk42, geodesy::FastWgsToSk42, b, l, h, sets, out, threads);
 }
 
 std::optional<ElementFault> Sk42ToWgs(Column b, Column l, Column h, const ElementSets& sets,
                                       const Outputs& out, unsigned threads) {
-  return Geodetic(geodesy::Sk42ToWgs, b, l, h, sets, out, threads);
+  return Geodetic(geodesy::Sk42ToWgs, geodesy::FastSk42ToWgs, b, l, h, sets, out, threads);
 }
 
 std::optional<ElementFault> Sk42ToPlane(Column b, Column l, long double axialMeridian,
                                         const Outputs& out, unsigned threads) {
+  const bool fastPath = FastPathEnabled();
   return Run(out, threads, [&](std::size_t i) {
+    if (fastPath) {
+      const std::optional<BoundedPlanePoint> f =
+          sheet::FastPlaneOfSk42(Exact(b[i]), Exact(l[i]), axialMeridian);
+      if (f) {
+        const Bounded x = RoundedToDouble(f->X), y = RoundedToDouble(f->Y);
+        if (x.e == 0 && y.e == 0) {
+          out.first[i] = static_cast<double>(x.v);
+          out.second[i] = static_cast<double>(y.v);
+          return;
+        }
+      }
+    }
     const PlanePoint p = sheet::PlaneOfSk42(b[i], l[i], axialMeridian);
     const double x = RoundToDouble(p.X);
     const double y = RoundToDouble(p.Y);
@@ -64,7 +95,16 @@ std::optional<ElementFault> Sk42ToPlane(Column b, Column l, long double axialMer
 
 std::optional<ElementFault> PlaneToSk42(Column x, Column y, long double axialMeridian,
                                         const Outputs& out, unsigned threads) {
+  const bool fastPath = FastPathEnabled();
   return Run(out, threads, [&](std::size_t i) {
+    if (fastPath) {
+      const std::optional<sheet::BoundedSk42LatLon> f = sheet::FastSk42OfPlane({x[i], y[i]}, axialMeridian);
+      if (f && f->B.e == 0 && f->L.e == 0) {
+        out.first[i] = static_cast<double>(f->B.v);
+        out.second[i] = static_cast<double>(f->L.v);
+        return;
+      }
+    }
     const sheet::Sk42LatLon p = sheet::Sk42OfPlane({x[i], y[i]}, axialMeridian);
     out.first[i] = p.B;
     out.second[i] = p.L;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "geodesy/DatumChain.h"
+#include "geodesy/FastDatumChain.h"
+#include "geodesy/FastFunctions.h"
 #include "geodesy/Faults.h"
 #include "sheet/AngleText.h"
 #include "sheet/PlaneHalves.h"
@@ -70,12 +72,17 @@ class ZoneNumberDoesNotFit : public geodesy::Error {
               " is not from 0 to 999999.99, so the zone number cannot be written in front of it") {}
 };
 
-// One row through one command's steps.
+// One row through one command's steps. Each step is tried on the fast path
+// first (geodesy/FastDatumChain.h) when fast_ is set, and computed exactly
+// where the fast path does not take its values or cannot decide what is
+// written or handed on; the cells are read and written in the same order, and
+// every error is the exact step's own.
 class RowRun {
  public:
   RowRun(const CommandDescription& command, const CommandChoices& choices, Row& row,
-         RowSettings& settings, std::size_t fieldCount)
-      : command_(command), choices_(choices), row_(row), settings_(settings), fieldCount_(fieldCount) {}
+         RowSettings& settings, std::size_t fieldCount, bool fast)
+      : command_(command), choices_(choices), row_(row), settings_(settings), fieldCount_(fieldCount),
+        fast_(fast) {}
 
   void Run() {
     geodesy::GeodeticPoint point;
@@ -94,13 +101,16 @@ class RowRun {
     if (command_.chain != DatumChain::None) {
       // The inputs are all read: a flag a read left up is not the chain's fault.
       geodesy::ClearFaults();
-      point = command_.chain == DatumChain::WgsToSk42 ? geodesy::WgsToSk42(point, settings_.Elements())
-                                                      : geodesy::Sk42ToWgs(point, settings_.Elements());
+      ShiftedPoint shifted = Chain(point);
       if (command_.writesDatumPoint) {
-        Write(point.B);
-        Write(command_.plane == Inverse ? WrittenLongitude(point.L) : point.L);
-        Write(point.H);
+        Write(shifted, &geodesy::BoundedPoint::B, [](double v) { return v; });
+        if (command_.plane == Inverse)
+          Write(shifted, &geodesy::BoundedPoint::L, [this](double v) { return WrittenLongitude(v); });
+        else
+          Write(shifted, &geodesy::BoundedPoint::L, [](double v) { return v; });
+        Write(shifted, &geodesy::BoundedPoint::H, [](double v) { return v; });
       }
+      if (command_.plane == Forward) point = shifted.Exact();
     }
     if (command_.plane == Forward) ForwardHalf(point.B, point.L);
   }
@@ -133,9 +143,69 @@ class RowRun {
                            "use --zone-prefix)");
     }
     const long double x = row_.ReadNumber(Input(0));
-    const Sk42LatLon sk = Sk42OfPlane({x, y}, axialMeridian);
+    const Sk42LatLon sk = SeriesInverse({x, y}, axialMeridian);
     if (choices_.planeInputChecked && !(sk.B >= -90 && sk.B <= 90)) throw PlaneGivesNoLatitude();
     return sk;
+  }
+
+  // The inverse series' doubles: the fast path's where it decides both.
+  Sk42LatLon SeriesInverse(const geodesy::PlanePoint& plane, long double axialMeridian) const {
+    if (fast_) {
+      const std::optional<BoundedSk42LatLon> f = FastSk42OfPlane(plane, axialMeridian);
+      if (f && f->B.e == 0 && f->L.e == 0)
+        return {static_cast<double>(f->B.v), static_cast<double>(f->L.v)};
+    }
+    return Sk42OfPlane(plane, axialMeridian);
+  }
+
+  // The datum chain's point: the fast path's bounds, and the exact chain's
+  // doubles once they are needed and the bounds do not give them.
+  class ShiftedPoint {
+   public:
+    ShiftedPoint(const RowRun& run, const geodesy::GeodeticPoint& from) : run_(run), from_(from) {}
+
+    void Shift() {
+      if (run_.fast_) {
+        const geodesy::BoundedPoint p{geodesy::Exact(from_.B), geodesy::Exact(from_.L),
+                                      geodesy::Exact(from_.H)};
+        bounded_ = run_.command_.chain == DatumChain::WgsToSk42
+                       ? geodesy::FastWgsToSk42(p, run_.settings_.Elements())
+                       : geodesy::FastSk42ToWgs(p, run_.settings_.Elements());
+        if (bounded_ && geodesy::Decided(*bounded_)) return;
+      }
+      Resolve();
+    }
+
+    // The coordinate as bounds; exact when the chain was run exactly.
+    const geodesy::Bounded& Bounds(geodesy::Bounded geodesy::BoundedPoint::*coordinate) const {
+      return (*bounded_).*coordinate;
+    }
+
+    // The exact chain's doubles, run now if the fast path did not decide them.
+    geodesy::GeodeticPoint Exact() {
+      if (!geodesy::Decided(*bounded_)) Resolve();
+      return {static_cast<double>(bounded_->B.v), static_cast<double>(bounded_->L.v),
+              static_cast<double>(bounded_->H.v)};
+    }
+
+   private:
+    void Resolve() {
+      geodesy::ClearFaults();
+      const geodesy::GeodeticPoint p =
+          run_.command_.chain == DatumChain::WgsToSk42 ? geodesy::WgsToSk42(from_, run_.settings_.Elements())
+                                                       : geodesy::Sk42ToWgs(from_, run_.settings_.Elements());
+      bounded_ = geodesy::BoundedPoint{geodesy::Exact(p.B), geodesy::Exact(p.L), geodesy::Exact(p.H)};
+    }
+
+    const RowRun& run_;
+    geodesy::GeodeticPoint from_;
+    std::optional<geodesy::BoundedPoint> bounded_;
+  };
+
+  ShiftedPoint Chain(const geodesy::GeodeticPoint& point) {
+    ShiftedPoint shifted(*this, point);
+    shifted.Shift();
+    return shifted;
   }
 
   // A longitude after a plane step as written: by whole turns into (-180, 180]
@@ -161,37 +231,93 @@ class RowRun {
       if (choices_.zone.fixedZoneOnRowsSide && longitude < 0 && axialMeridian > 180)
         axialMeridian -= 360;
     }
+    if (fast_) {
+      const std::optional<geodesy::BoundedPlanePoint> plane =
+          FastPlaneOfSk42(geodesy::Exact(latitude), geodesy::Exact(longitude), axialMeridian);
+      if (plane) {
+        // X, then Y; the exact series only for a value whose text is not decided.
+        std::optional<geodesy::PlanePoint> exact;
+        const auto exactPlane = [&]() -> const geodesy::PlanePoint& {
+          if (!exact) exact = PlaneOfSk42(latitude, longitude, axialMeridian);
+          return *exact;
+        };
+        WriteDecided(plane->X, [&] { return exactPlane().X; });
+        WriteDecided(plane->Y, [&] { return exactPlane().Y; });
+        return;
+      }
+    }
     const geodesy::PlanePoint plane = PlaneOfSk42(latitude, longitude, axialMeridian);
     Write(plane.X);
     Write(plane.Y);
   }
 
-  // The next output, in its form and format.
-  void Write(long double v) {
-    const WrittenQuantity& quantity = command_.outputs[next_];
+  // The text of output i for the value v, in its form and format.
+  std::string Text(std::size_t i, long double v) const {
+    const WrittenQuantity& quantity = command_.outputs[i];
     const NumberFormat& format = kNumberFormats.*quantity.format;
-    std::string text;
     switch (quantity.quantity) {
       case Quantity::Angle:
-        text = choices_.anglesWritten == AngleForm::Dms
-                   ? FormatDmsAngle(v, format)
-                   : FormatNumber(v, kNumberFormats.decimalDegrees);
-        break;
+        return choices_.anglesWritten == AngleForm::Dms ? FormatDmsAngle(v, format)
+                                                        : FormatNumber(v, kNumberFormats.decimalDegrees);
       case Quantity::Height:
       case Quantity::PlaneX:
-        text = FormatNumber(v, format);
-        break;
-      case Quantity::PlaneY:
-        text = FormatNumber(v, format);
+        return FormatNumber(v, format);
+      case Quantity::PlaneY: {
+        std::string text = FormatNumber(v, format);
         if (choices_.zone.numberInY) {
           std::optional<std::string> zoned = WithZoneNumber(zone_.value(), text);
           if (!zoned) throw ZoneNumberDoesNotFit(text);
           text = std::move(*zoned);
         }
-        break;
+        return text;
+      }
     }
+    throw std::logic_error("RowRun: unknown quantity");
+  }
+
+  // The next output, in its form and format.
+  void Write(long double v) { WriteText(Text(next_, v)); }
+
+  void WriteText(const std::string& text) {
     row_.WriteText(choices_.columns.OutputColumn(next_, fieldCount_), text);
     ++next_;
+  }
+
+  // The next output from bounds: its text when every value within them gives
+  // the same one, which decides it, as each text is monotone in the value
+  // (rounded decimals; degrees, minutes and seconds in turn). Otherwise, or
+  // where a text cannot be formed at an end, the exact value's text.
+  template <class ExactValue>
+  void WriteDecided(const geodesy::Bounded& v, ExactValue exactValue) {
+    if (v.e == 0) return Write(v.v);
+    try {
+      std::string lowest = Text(next_, geodesy::Lowest(v));
+      if (lowest == Text(next_, geodesy::Highest(v))) return WriteText(lowest);
+    } catch (const geodesy::Error&) {
+      // The exact value's text says which error, if any, it is.
+    }
+    Write(exactValue());
+  }
+
+  // A coordinate of the chain's point, as written (`written` maps a double to
+  // the value written, monotone between whole turns).
+  template <class Written>
+  void Write(ShiftedPoint& shifted, geodesy::Bounded geodesy::BoundedPoint::*coordinate,
+             Written written) {
+    const geodesy::Bounded& b = shifted.Bounds(coordinate);
+    if (b.e == 0) return Write(written(static_cast<double>(b.v)));
+    // Bounds across a whole turn are not decided by their ends.
+    const double lowest = written(static_cast<double>(geodesy::Lowest(b)));
+    const double highest = written(static_cast<double>(geodesy::Highest(b)));
+    if (lowest <= highest) {
+      try {
+        std::string text = Text(next_, lowest);
+        if (text == Text(next_, highest)) return WriteText(text);
+      } catch (const geodesy::Error&) {
+      }
+    }
+    shifted.Exact();
+    Write(written(static_cast<double>(shifted.Bounds(coordinate).v)));
   }
 
   const CommandDescription& command_;
@@ -199,6 +325,7 @@ class RowRun {
   Row& row_;
   RowSettings& settings_;
   std::size_t fieldCount_;
+  const bool fast_;
   std::size_t next_ = 0;
   // The zone of the forward half's axial meridian, when it is a zone's.
   std::optional<int> zone_;
@@ -266,7 +393,7 @@ void ConvertRow(Command command, const CommandChoices& choices, Row& row, RowSet
                 std::size_t fieldCount) {
   // A row enters the computation afresh: a flag left up before it is not its fault.
   geodesy::ClearFaults();
-  RowRun(Describe(command), choices, row, settings, fieldCount).Run();
+  RowRun(Describe(command), choices, row, settings, fieldCount, geodesy::FastPathEnabled()).Run();
 }
 
 }  // namespace sheet

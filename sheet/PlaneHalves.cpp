@@ -1,5 +1,8 @@
 #include "sheet/PlaneHalves.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "geodesy/Faults.h"
 #include "geodesy/PlaneSeries.h"
 #include "sheet/LongitudeDifference.h"
@@ -25,6 +28,31 @@ Sk42LatLon Sk42OfPlane(const PlanePoint& plane, long double axialMeridian) {
   ClearFaults();
   const PlaneLatLon sk = GaussKrugerInverse(plane, axialMeridian);
   return {RoundToDouble(sk.B), sk.L};
+}
+
+std::optional<BoundedPlanePoint> FastPlaneOfSk42(Bounded latitude, Bounded longitude,
+                                                 long double axialMeridian) {
+  ClearFaults();
+  if (!(WithinGate(longitude, 1e4L) && WithinGate(latitude, 1e4L) && std::fabs(axialMeridian) <= 1e4L))
+    return std::nullopt;
+  const Bounded radians = RoundedToDouble(latitude * DegToRad);
+  const Bounded latitudeSeconds = radians * RadToDeg * 3600.0L;
+  // The whole degrees of the longitude must be those of every value it may have.
+  const long double whole = std::truncl(Lowest(longitude));
+  if (std::truncl(Highest(longitude)) != whole) return std::nullopt;
+  const long double truncated = static_cast<long double>(static_cast<std::int64_t>(whole));
+  const Bounded difference = RoundedToDouble(
+      (Exact(truncated) - axialMeridian + (longitude - Exact(whole))) * 3600.0L);
+  return FastGaussKrugerForward(latitudeSeconds, difference);
+}
+
+std::optional<BoundedSk42LatLon> FastSk42OfPlane(const PlanePoint& plane, long double axialMeridian) {
+  ClearFaults();
+  const std::optional<BoundedPlaneLatLon> sk = FastGaussKrugerInverse(plane.X, plane.Y, axialMeridian);
+  if (!sk) return std::nullopt;
+  const Bounded B = RoundedToDouble(sk->B);
+  if (!Usable(B)) return std::nullopt;
+  return BoundedSk42LatLon{B, sk->L};
 }
 
 }  // namespace sheet

@@ -2,6 +2,10 @@
 // latitudes and longitudes in decimal degrees.
 #pragma once
 
+#include <optional>
+
+#include "geodesy/Bounded.h"
+#include "geodesy/FastPlaneSeries.h"
 #include "geodesy/Records.h"
 
 namespace sheet {
@@ -19,5 +23,19 @@ struct Sk42LatLon {
 // The inverse half: X, Y to the SK-42 latitude and longitude a row writes and
 // hands on to the datum chain.
 Sk42LatLon Sk42OfPlane(const geodesy::PlanePoint& plane, long double axialMeridian);
+
+// Both halves on the fast path (geodesy/FastPlaneSeries.h): the same results
+// as bounded values, or empty where the exact half must take the point.
+std::optional<geodesy::BoundedPlanePoint> FastPlaneOfSk42(geodesy::Bounded latitude,
+                                                          geodesy::Bounded longitude,
+                                                          long double axialMeridian);
+
+struct BoundedSk42LatLon {
+  geodesy::Bounded B;
+  geodesy::Bounded L;
+};
+
+std::optional<BoundedSk42LatLon> FastSk42OfPlane(const geodesy::PlanePoint& plane,
+                                                 long double axialMeridian);
 
 }  // namespace sheet
