@@ -498,8 +498,8 @@ Options:
                         columns; written once, with names for the added ones
   --elements NAME       both stages' elements: gost-r-51794-2001 (default),
                         gost-r-51794-2008, gost-32453-2017; or --elements-file F
-  --sk42-to-pz dX,dY,dZ,wx,wy,wz,m  a stage's own, in place of those; also
-  --pz-to-wgs, the same 7 or dX,dY,dZ,wz,m (wx=wy=0)   (man perevod-cli: both)
+  --sk42-to-pz dX,dY,dZ,wx,wy,wz,m  that stage's elements instead, as does
+  --pz-to-wgs dX,dY,dZ,wx,wy,wz,m   (or dX,dY,dZ,wz,m: wx = wy = 0)
   -i, --input FILE      read FILE (.ods .xlsx .xls: by LibreOffice, --sheet NAME)
   -o, --output FILE     write FILE, which appears only when the run succeeds
   --delimiter D         ',', ';' or 'tab' (default: a tab if the first line has

@@ -20,10 +20,10 @@ struct ElementPreset {
 // The elements follow EPSG's coordinate-frame convention (method 9607, the
 // dialog's own): each set is an EPSG record or a composition of them, with
 // rotations in arc seconds (EPSG's mas / 1000) and m as "e-6" (EPSG's ppm).
-// A composition is that of 4x4 transforms, reduced to seven elements; what the
-// reduction leaves out moves no point on the Earth by 0.03 mm, and the texts
-// round the composed values by at most 0.09 mm, 0.00000012" and 1.4e-12, each
-// below half their last digit (tests/geodesy/ElementPresetsDerivationTest).
+// A composition is that of 4x4 transforms, reduced to seven elements: what the
+// reduction leaves out moves no point of the Earth by as much as 0.03 mm, and
+// the texts round the composed values by at most 0.09 mm, 0.00000012" and
+// 1.4e-12, each below half their last digit (ElementPresetsDerivationTest).
 inline constexpr std::array<ElementPreset, 3> kElementPresets{{
     // The default. SK-42 -> PZ-90: EPSG 15844 (Pulkovo 1942 to PZ-90);
     // PZ-90 -> WGS-84: EPSG 1244 (PZ-90 to WGS 84 (2)).
