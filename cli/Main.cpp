@@ -1,8 +1,12 @@
 // perevod-cli: the spreadsheet's batch conversions for delimited text files.
+#include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +19,7 @@
 
 #include "cli/BatchRun.h"
 #include "cli/ByteStreams.h"
+#include "cli/GisFiles.h"
 #include "cli/OfficeFiles.h"
 #include "cli/Options.h"
 #include "cli/OutputFile.h"
@@ -35,8 +40,30 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,  
 char temporaryPath[PATH_MAX + 1];
 volatile std::sig_atomic_t temporaryNamed = 0;
 
+// A GIS output is staged in a directory of its files: they go, then it. By
+// system calls only, as the handler may make no other.
+void RemoveStagingDirectory(const char* path) {
+  const int directory = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return;
+  alignas(dirent64) char entries[4096];
+  for (;;) {
+    const long length = ::syscall(SYS_getdents64, directory, entries, sizeof entries);
+    if (length <= 0) break;
+    for (long offset = 0; offset < length;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+      const char* name = entry->d_name;
+      if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+        ::unlinkat(directory, name, 0);
+      offset += entry->d_reclen;
+    }
+  }
+  ::close(directory);
+  ::rmdir(path);
+}
+
 void RemoveTemporaryAndEnd(int signal) {
-  if (temporaryNamed) ::unlink(temporaryPath);
+  if (temporaryNamed && ::unlink(temporaryPath) != 0 && errno == EISDIR)
+    RemoveStagingDirectory(temporaryPath);
   // The default action is back (SA_RESETHAND): the signal ends the run once
   // the handler returns, with the status the caller expects of it.
   ::raise(signal);
@@ -96,6 +123,14 @@ int Run(const cli::Options& options) {
     for (const std::string& path : options.inputs) {
       cli::Options one;
       one.input = path;
+      one.inputs = {path};
+      if (cli::UsesGisFiles(one)) {
+        std::fprintf(stderr,
+                     "perevod-cli: '%s' is a GIS file; those are converted one at a time\n"
+                     "Try 'perevod-cli --help'.\n",
+                     path.c_str());
+        return kExitUsage;
+      }
       if (cli::UsesOfficeFiles(one)) {
         std::fprintf(stderr,
                      "perevod-cli: '%s' is a spreadsheet file; those are converted one at a "
@@ -108,6 +143,10 @@ int Run(const cli::Options& options) {
   if (cli::UsesOfficeFiles(options)) {
     SignalSafeNames names;
     return cli::RunOfficeFiles(options, names);
+  }
+  if (cli::UsesGisFiles(options)) {
+    SignalSafeNames names;
+    return cli::RunGisFiles(options, names);
   }
 
   SignalSafeNames names;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/ElementsFile.h"
+#include "cli/GisFormats.h"
 #include "geodesy/DatumChain.h"
 #include "geodesy/ElementPresets.h"
 #include "geodesy/Faults.h"
@@ -268,6 +269,8 @@ enum LongOnly : int {
   kColumns,
   kSheet,
   kDecimalComma,
+  kFormat,
+  kLayer,
 };
 
 constexpr ::option kLongOptions[] = {
@@ -291,6 +294,8 @@ constexpr ::option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {"sheet", required_argument, nullptr, kSheet},
+    {"format", required_argument, nullptr, kFormat},
+    {"layer", required_argument, nullptr, kLayer},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -405,6 +410,15 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         break;
       case kSheet:
         options.sheet = value;
+        break;
+      case kFormat:
+        if (!FindGisFormat(value))
+          throw UsageError("--format: '" + std::string(value) + "' is not one of " +
+                           GisFormatNames());
+        options.format = value;
+        break;
+      case kLayer:
+        options.layer = value;
         break;
       case kRussianCsv:
         russianCsv = true;

@@ -28,6 +28,10 @@ struct Options {
   std::string output;
   // The sheet of a spreadsheet file; empty for the first.
   std::string sheet;
+  // The GIS format written, as --format names it; empty for the output's extension.
+  std::string format;
+  // The layer of a GIS input; empty for its first point layer.
+  std::string layer;
 };
 
 enum class Request { Run, Help, Version };

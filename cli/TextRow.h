@@ -48,6 +48,11 @@ class TextRow final : public sheet::Row {
 
   // The number of fields, those written included.
   std::size_t FieldCount() const { return fields_.size(); }
+  // Field `column`, counted from 1, as written; empty beyond the row.
+  std::string_view Field(int column) const {
+    return column >= 1 && static_cast<std::size_t>(column) <= fields_.size() ? fields_[column - 1]
+                                                                            : std::string_view();
+  }
 
   // Empties columns first..last, growing the row to reach them.
   void ClearColumns(int first, int last);

@@ -1,0 +1,85 @@
+#include "cli/StagedOutput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "cli/ByteStreams.h"
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+}  // namespace
+
+StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
+    : target_(std::move(target)), names_(names) {
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw IoError("cannot write '" + target_ + "': it is a directory");
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+      throw IoError("cannot write '" + target_ + "': " + Reason());
+  }
+  const fs::path targetPath(target_);
+  const std::string parent =
+      targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
+  std::string pattern = parent + "/." + targetPath.filename().string() + ".XXXXXX";
+  // Told before the directory exists, so that no moment leaves it unknown.
+  names_.Named(pattern);
+  if (!::mkdtemp(pattern.data())) {
+    names_.Unnamed();
+    throw IoError("cannot create a temporary directory beside '" + target_ + "': " + Reason());
+  }
+  names_.Named(pattern);
+  directory_ = pattern;
+  path_ = directory_ + "/" + targetPath.filename().string();
+}
+
+StagedOutput::~StagedOutput() {
+  if (!directory_.empty()) RemoveDirectory();
+}
+
+void StagedOutput::RemoveDirectory() {
+  std::error_code ignored;
+  fs::remove_all(directory_, ignored);
+  directory_.clear();
+  names_.Unnamed();
+}
+
+void StagedOutput::Commit() {
+  const fs::path targetPath(target_);
+  const fs::path parent = targetPath.parent_path();
+  const std::string name = targetPath.filename().string();
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory_)) {
+    if (entry.path().filename() != name) files.push_back(entry.path());
+  }
+  files.push_back(fs::path(path_));
+  for (const fs::path& file : files) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      if (fd >= 0) ::close(fd);
+      throw IoError("cannot write '" + (parent / file.filename()).string() + "': " + Reason());
+    }
+    ::close(fd);
+  }
+  // The target last: a reader that finds it finds the files beside it.
+  for (const fs::path& file : files) {
+    const std::string to = (parent / file.filename()).string();
+    if (::rename(file.c_str(), to.c_str()) != 0)
+      throw IoError("cannot replace '" + to + "': " + Reason());
+  }
+  RemoveDirectory();
+}
+
+}  // namespace cli
