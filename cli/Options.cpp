@@ -481,9 +481,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
 
 std::string HelpText() {
   return R"(Usage: perevod-cli COMMAND ZONE [options] [FILE...]
-Converts every row of delimited text FILEs, read in turn (none or -: standard
-input, whose rows are written as they arrive), with the digits of Perevod's
-window and spreadsheet commands. COMMAND reads -> writes:
+Converts every row of delimited text or GIS FILEs, read in turn (none or -:
+standard input, whose rows are written as they arrive), with the digits of
+Perevod's window and spreadsheet commands. COMMAND reads -> writes:
   wgs-to-sk42    WGS-84 B,L,H -> SK-42 B,L,H and plane X,Y
   plane-to-wgs   plane X,Y and SK-42 H -> SK-42 B,L and WGS-84 B,L,H
   sk42-to-wgs    SK-42 B,L,H -> WGS-84 B,L,H
@@ -516,6 +516,7 @@ Options:
   --pz-to-wgs dX,dY,dZ,wx,wy,wz,m   (or dX,dY,dZ,wz,m: wx = wy = 0)
   -i, --input FILE      read FILE (.ods .xlsx .xls: by LibreOffice, --sheet NAME)
   -o, --output FILE     write FILE, which appears only when the run succeeds
+  --layer L, --format F GIS FILE's layer, -o's format: gpkg shp geojson kml ...
   --delimiter D         ',', ';' or 'tab' (default: a tab if the first line has
                         one, else ';' if it has one, else ',')  --delimiter tab
   --decimal-comma       ',' as decimal separator, with any delimiter
@@ -526,8 +527,7 @@ Options:
 A line may hold up to 1048576 bytes. A bad value stops the run with its place
 and text: "perevod-cli: FILE:LINE:COLUMN: ...". Exit status: 0 success, 1 bad
 input or failed I/O (also after --keep-going), 2 usage error (an option twice).
-Examples:
-  perevod-cli wgs-to-sk42 --zone 11 points.csv -o result.csv
+Examples: perevod-cli wgs-to-sk42 --zone 11 points.csv -o result.csv
   perevod-cli plane-to-wgs --zone-prefix --header --columns X,Y,H --angles dms \
       catalogue.csv -o catalogue-wgs.csv
 )";
