@@ -44,9 +44,10 @@ BoundedShift Shift(Bounded B, Bounded L, Bounded H, const Ellipsoid& source,
   const BoundedSinCos b = SinCosOf(B), l = SinCosOf(L);
   const Bounded sinB = b.sin, cosB = b.cos, sinL = l.sin, cosL = l.cos;
   const Bounded w = 1.0L - static_cast<long double>(m.e2) * (sinB * sinB);
-  const Bounded M = RoundedToDouble(PowMinusThreeHalvesOf(w) *
+  const BoundedPowers powers = PowersOf(w);
+  const Bounded M = RoundedToDouble(powers.minusThreeHalves *
                                     ((1 - static_cast<long double>(m.e2)) * m.a));
-  const Bounded N = RoundedToDouble(PowMinusHalfOf(w) * static_cast<long double>(m.a));
+  const Bounded N = RoundedToDouble(powers.minusHalf * static_cast<long double>(m.a));
 
   const long double rho = RhoSeconds;
   const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2;
@@ -97,7 +98,7 @@ std::optional<BoundedPoint> Stage(const BoundedPoint& p, const Ellipsoid& source
 template <class Stages>
 std::optional<BoundedPoint> Chain(Stages stages) {
   std::optional<BoundedPoint> result = stages();
-  if (std::fetestexcept(kFaultFlags) != 0) {
+  if (FaultFlagRaised(result)) {
     std::feclearexcept(kFaultFlags);
     return std::nullopt;
   }

@@ -18,8 +18,9 @@ Bounded PrimeVerticalRadius(Bounded c) {
 
 // A bound the fast path raised a flag for, or could not form, sends the point
 // to the exact path.
-bool Failed() {
-  if (std::fetestexcept(kFaultFlags) == 0) return false;
+template <class T>
+bool Failed(const T& result) {
+  if (!FaultFlagRaised(result)) return false;
   std::feclearexcept(kFaultFlags);
   return true;
 }
@@ -51,8 +52,9 @@ std::optional<BoundedPlanePoint> FastGaussKrugerForward(Bounded latitudeSeconds,
   const Bounded X = arc - K;
   const Bounded Y = ((a5 * l2 + a3) * l2 + 1.0L) * l * N * cosB + 500000.0L;
 
-  if (Failed() || !(Usable(X) && Usable(Y))) return std::nullopt;
-  return BoundedPlanePoint{X, Y};
+  const BoundedPlanePoint result{X, Y};
+  if (Failed(result) || !(Usable(X) && Usable(Y))) return std::nullopt;
+  return result;
 }
 
 std::optional<BoundedPlaneLatLon> FastGaussKrugerInverse(long double X, long double Y,
@@ -91,8 +93,9 @@ std::optional<BoundedPlaneLatLon> FastGaussKrugerInverse(long double X, long dou
       RoundedToDouble(footSeconds - (1.0L - (b4 - 0.12L * z2) * z2) * z2 * b2 * rho);
   const Bounded B = BSeconds / 3600.0L;
 
-  if (Failed() || !(Usable(B) && Usable(L))) return std::nullopt;
-  return BoundedPlaneLatLon{B, L};
+  const BoundedPlaneLatLon result{B, L};
+  if (Failed(result) || !(Usable(B) && Usable(L))) return std::nullopt;
+  return result;
 }
 
 }  // namespace geodesy

@@ -109,8 +109,8 @@ TEST(FastFunctions, TangentCosineOfTwiceAndPowersKeepTheirBounds) {
     const long double v = w(random);
     ASSERT_LE(Ulps(powl(v, -0.5L), powq(v, static_cast<__float128>(-0.5))), 3) << "powl at " << v;
     ASSERT_LE(Ulps(powl(v, -1.5L), powq(v, static_cast<__float128>(-1.5))), 3) << "powl at " << v;
-    ASSERT_TRUE(Within(PowMinusHalfOf(Exact(v)), powl(v, -0.5L))) << v;
-    ASSERT_TRUE(Within(PowMinusThreeHalvesOf(Exact(v)), powl(v, -1.5L))) << v;
+    ASSERT_TRUE(Within(PowersOf(Exact(v)).minusHalf, powl(v, -0.5L))) << v;
+    ASSERT_TRUE(Within(PowersOf(Exact(v)).minusThreeHalves, powl(v, -1.5L))) << v;
   }
 }
 
