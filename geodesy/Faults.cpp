@@ -22,9 +22,17 @@ constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 }
 
 // Clearing rewrites the whole x87 environment, which costs far more than
-// looking; the flags are almost never set, so look first.
+// looking; the flags are almost never set, so look first: at both units'
+// status words, as the C library's fetestexcept does, without its call (this
+// runs for every row and element).
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+              "the flags are the x87 status word's and MXCSR's own bits");
 void ClearFaults() {
-  if (std::fetestexcept(kFaultFlags) != 0) std::feclearexcept(kFaultFlags);
+  unsigned short x87;
+  unsigned int sse;
+  asm volatile("fnstsw %0" : "=m"(x87));
+  asm volatile("stmxcsr %0" : "=m"(sse));
+  if (((x87 | sse) & kFaultFlags) != 0) std::feclearexcept(kFaultFlags);
 }
 
 void fault_check::RaiseFaults() {

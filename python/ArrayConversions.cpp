@@ -1,6 +1,5 @@
 #include "python/ArrayConversions.h"
 
-#include <cfenv>
 #include <limits>
 #include <optional>
 
@@ -34,14 +33,14 @@ using ExactChain = GeodeticPoint (*)(const GeodeticPoint&, ElementSource&);
 using FastChain = std::optional<BoundedPoint> (*)(const BoundedPoint&, ElementSource&);
 
 // A datum chain of the core over the elements: the fast path where it decides
-// every double, the exact chain for the rest (and for any element that finds a
-// floating-point flag up, which the exact chain reports).
+// every double, the exact chain for the rest. Each element starts from clear
+// flags (ForEachElement), as the fast path needs.
 std::optional<ElementFault> Geodetic(ExactChain chain, FastChain fast, Column b, Column l, Column h,
                                      const ElementSets& sets, const Outputs& out, unsigned threads) {
   const bool fastPath = FastPathEnabled();
   return Run(out, threads, [&](std::size_t i) {
     FixedElementSource source(sets.pzToWgs, sets.sk42ToPz);
-    if (fastPath && std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0) {
+    if (fastPath) {
       const std::optional<BoundedPoint> f = fast({Exact(b[i]), Exact(l[i]), Exact(h[i])}, source);
       if (f && Decided(*f)) {
         out.first[i] = static_cast<double>(f->B.v);
