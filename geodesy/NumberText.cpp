@@ -186,6 +186,12 @@ void ExactEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 
 
 using Uint128 = unsigned __int128;
 
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 constexpr std::uint64_t kTenTo17 = 100000000000000000ULL;
 constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;
 
@@ -215,9 +221,9 @@ bool FastEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1
   if (e < -120 || e > 63) return false;
 
   // Digits before the point: estimated from the binary exponent (log10(2)
-  // ~ 0.30103), then corrected by at most one.
+  // ~ 78913 / 2^18, floor by the arithmetic shift), then corrected by at most one.
   const int binaryExponent = e + 63;  // 2^binaryExponent <= magnitude < 2^(binaryExponent+1)
-  int decimalExponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120)) + 1;
+  int decimalExponent = ((binaryExponent * 78913) >> 18) + 1;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int s = kDecimalDigits - decimalExponent;  // scale to 18 digits before the point
     if (s > 19 || s < -21) return false;
@@ -256,14 +262,20 @@ bool FastEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1
       kept = kTenTo17;
       ++decimalExponent;
     }
-    // Two halves of nine digits in 32-bit arithmetic, which is quicker.
+    // Two halves of nine digits in 32-bit arithmetic, which is quicker, two
+    // digits at a time.
     std::uint32_t halves[2] = {static_cast<std::uint32_t>(kept / 1000000000),
                                static_cast<std::uint32_t>(kept % 1000000000)};
-    for (int h = 0; h < 2; ++h)
-      for (int k = 9 * h + 8; k >= 9 * h; --k) {
-        digits[k] = static_cast<char>('0' + halves[h] % 10);
-        halves[h] /= 10;
+    for (int h = 0; h < 2; ++h) {
+      std::uint32_t rest = halves[h];
+      for (int k = 9 * h + 7; k >= 9 * h + 1; k -= 2) {
+        const char* pair = kDigitPairs + 2 * (rest % 100);
+        digits[k] = pair[0];
+        digits[k + 1] = pair[1];
+        rest /= 100;
       }
+      digits[9 * h] = static_cast<char>('0' + rest);
+    }
     exponent = decimalExponent;
     return true;
   }
@@ -272,6 +284,7 @@ bool FastEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1
 
 enum class Digits { Fast, Exact };
 
+// Every return is of r, which is built in the caller's place.
 RoundedDecimal Round(long double v, int precision, int decimals, Digits method) {
   RoundedDecimal r{};
   if (v == 0) return r;
@@ -281,7 +294,10 @@ RoundedDecimal Round(long double v, int precision, int decimals, Digits method) 
     ExactEighteenDigits(magnitude, r.d, r.exponent);
 
   const long long wanted = static_cast<long long>(r.exponent) + decimals;
-  if (wanted < 0) return RoundedDecimal{};
+  if (wanted < 0) {
+    r = RoundedDecimal{};
+    return r;
+  }
   int keep = static_cast<int>(wanted < precision ? wanted : precision);
   if (keep > kDecimalDigits) keep = kDecimalDigits;
 
@@ -299,7 +315,10 @@ RoundedDecimal Round(long double v, int precision, int decimals, Digits method) 
     }
   }
   while (r.count > 0 && r.d[r.count - 1] == '0') --r.count;
-  if (r.count == 0) return RoundedDecimal{};
+  if (r.count == 0) {
+    r = RoundedDecimal{};
+    return r;
+  }
   r.negative = v < 0;
   return r;
 }
