@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -125,7 +126,8 @@ using FeaturePtr = std::unique_ptr<OGRFeature, FeatureDeleter>;
 // One feature on its way: its input texts, then what the command wrote.
 struct PendingRow {
   FeaturePtr feature;
-  std::string where;
+  // Counted from 1 in the input, for messages about delimited text.
+  std::uint64_t number = 0;
   std::vector<std::string> texts;
   // Set when the feature holds no point to read, or when its row is bad.
   std::string message;
@@ -249,6 +251,11 @@ class GisRun {
   void ConvertRows(std::vector<PendingRow>& rows);
   void WriteRow(PendingRow& row);
   std::string Where() const { return inputPath_ + ": layer '" + layerName_ + "'"; }
+  // A feature as messages name it: by its FID, or a row of delimited text by its number.
+  std::string Where(const PendingRow& row) const {
+    return inputFormat_ ? Where() + ": FID " + std::to_string(row.feature->GetFID())
+                        : inputPath_ + ": row " + std::to_string(row.number);
+  }
 
   const Options& options_;
   const BatchOptions& batch_;
@@ -489,7 +496,13 @@ void GisRun::CreateOutput() {
   }
   CPLStringList datasetOptions;
   if (outputFormat_.driver == "GPX") datasetOptions.SetNameValue("GPX_USE_EXTENSIONS", "YES");
+  // The output's SQLite cache (GeoPackage) holds its spatial index as it grows,
+  // which at GDAL's default is read again and again: a million points take
+  // 16 s instead of 25. The input, read once in order, keeps the default.
+  const bool defaultCache = !CPLGetConfigOption("OGR_SQLITE_CACHE", nullptr);
+  if (defaultCache) CPLSetConfigOption("OGR_SQLITE_CACHE", "128");
   output_.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, datasetOptions.List()));
+  if (defaultCache) CPLSetConfigOption("OGR_SQLITE_CACHE", nullptr);
   if (!output_) throw GisError("cannot create '" + outputName_ + "': " + GdalReason());
 
   CPLStringList layerOptions;
@@ -557,9 +570,7 @@ void GisRun::CreateOutput() {
 }
 
 void GisRun::ReadRow(PendingRow& row, std::uint64_t number) {
-  const GIntBig fid = row.feature->GetFID();
-  row.where = inputFormat_ ? Where() + ": FID " + std::to_string(fid)
-                           : inputPath_ + ": row " + std::to_string(number);
+  row.number = number;
   row.texts.assign(sources_.size(), std::string());
   const OGRGeometry* geometry = row.feature->GetGeometryRef();
   const OGRPoint* point = nullptr;
@@ -571,11 +582,11 @@ void GisRun::ReadRow(PendingRow& row, std::uint64_t number) {
     }
     if (!point) {
       if (!geometry || geometry->IsEmpty()) {
-        row.message = row.where + ": no point to read";
+        row.message = Where(row) + ": no point to read";
         return;
       }
       if (wkbFlatten(geometry->getGeometryType()) != wkbPoint) {
-        row.message = row.where + ": a " + FlatGeometryName(geometry->getGeometryType()) +
+        row.message = Where(row) + ": a " + FlatGeometryName(geometry->getGeometryType()) +
                       ", not a point";
         return;
       }
@@ -617,14 +628,14 @@ void GisRun::ConvertRows(std::vector<PendingRow>& rows) {
         for (std::size_t i = 0; i < outputs; ++i)
           row.texts.emplace_back(engine.row.Field(static_cast<int>(inputs + 1 + i)));
       } catch (const BadField& e) {
-        row.message = row.where + ": " + source(e.column()) + ": '" + Printable(e.text()) + "' " +
+        row.message = Where(row) + ": " + source(e.column()) + ": '" + Printable(e.text()) + "' " +
                       e.fault();
       } catch (const sheet::RefusedValue& e) {
         const std::size_t i = static_cast<std::size_t>(e.column() - 1);
-        row.message = row.where + ": " + source(e.column()) + ": '" +
+        row.message = Where(row) + ": " + source(e.column()) + ": '" +
                       Printable(i < inputs ? row.texts[i] : "") + "' " + e.what();
       } catch (const geodesy::Error& e) {
-        row.message = row.where + ": " + e.what();
+        row.message = Where(row) + ": " + e.what();
       }
     }
   });
@@ -650,13 +661,13 @@ void GisRun::WriteRow(PendingRow& row) {
     std::optional<double> z;
     if (point_.z >= 0) z = Coordinate(row.texts[static_cast<std::size_t>(point_.z)], false, sheet::Axis::Latitude);
     if (!x || !y || (point_.z >= 0 && !z))
-      throw GisError(row.where + ": the converted point is no number");
+      throw GisError(Where(row) + ": the converted point is no number");
     if (!point_.zonePrefix.empty() && east == row.texts[static_cast<std::size_t>(point_.x)])
       *x += std::stod(point_.zonePrefix) * 1e6;
     out.SetGeometryDirectly(z ? new OGRPoint(*x, *y, *z) : new OGRPoint(*x, *y));
   }
   if (outputLayer_->CreateFeature(&out) != OGRERR_NONE)
-    throw GisError("cannot write " + row.where + " to '" + outputName_ + "': " + GdalReason());
+    throw GisError("cannot write " + Where(row) + " to '" + outputName_ + "': " + GdalReason());
 }
 
 int GisRun::Run() {
@@ -677,7 +688,7 @@ int GisRun::Run() {
   std::uint64_t badRows = 0;
   std::uint64_t noHeight = 0;
   std::uint64_t sinceCommit = 0;
-  bool stopped = false;  // at a bad row, without --keep-going
+  std::atomic<bool> stopped = false;  // at a bad row, without --keep-going
   layer_->ResetReading();
   const auto readBatch = [&](tbb::flow_control& control) -> Batch {
     auto batch = std::make_shared<std::vector<PendingRow>>();
