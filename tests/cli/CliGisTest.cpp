@@ -3,11 +3,16 @@
 // the output's CRS, and the refusals. The fixtures are made by GDAL's own
 // ogr2ogr from GeoJSON text written here.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sheet/DelimitedText.h"
@@ -363,6 +368,51 @@ TEST_F(GisFiles, ShapefileAppearsWithAllItsFiles) {
   for (const std::string& name : dir.Names())
     if (name.rfind("sub", 0) == 0 || name[0] == '.') names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"sub.cpg", "sub.dbf", "sub.prj", "sub.shp", "sub.shx"}));
+}
+
+// A signal that ends the run removes the staged output, a directory of
+// files: no output and nothing beside it is left.
+TEST_F(GisFiles, SignalRemovesTheStagedOutput) {
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  const std::string program = PEREVOD_CLI;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(input[0], STDIN_FILENO);
+    ::close(input[0]);
+    ::close(input[1]);
+    if (::chdir(dir.Path("").c_str()) != 0) ::_exit(127);
+    ::execl(program.c_str(), program.c_str(), "wgs-to-sk42", "--zone", "11", "--header",
+            "--columns", "B,L,H", "-o", "out.gpkg", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  // Enough rows for the run to be writing its output, and standard input
+  // left open, so that the run waits for more.
+  std::string rows = "name,B,L,H\n";
+  for (int i = 0; i < 200000; ++i) rows += "P" + std::to_string(i) + ",55.1,61.6,100\n";
+  for (std::size_t done = 0; done < rows.size();) {
+    const ssize_t n = ::write(input[1], rows.data() + done, rows.size() - done);
+    ASSERT_GT(n, 0);
+    done += static_cast<std::size_t>(n);
+  }
+  const auto staged = [&] {
+    for (const std::string& name : dir.Names())
+      if (name.rfind(".out.gpkg.", 0) == 0) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!staged() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(staged()) << "the run staged no output";
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(input[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  for (const std::string& name : dir.Names())
+    EXPECT_EQ(name.find("out.gpkg"), std::string::npos) << name << " left behind";
 }
 
 }  // namespace
