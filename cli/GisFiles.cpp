@@ -281,6 +281,8 @@ class GisRun {
   // The output fields the run writes: (field, index of its text).
   std::vector<std::pair<int, std::size_t>> written_;
   bool transaction_ = false;
+  // Bad rows the output's format cannot hold without a point.
+  std::uint64_t leftOut_ = 0;
   sheet::CommandChoices choices_;
   tbb::enumerable_thread_specific<RowEngine> engines_;
 };
@@ -642,6 +644,10 @@ void GisRun::ConvertRows(std::vector<PendingRow>& rows) {
 }
 
 void GisRun::WriteRow(PendingRow& row) {
+  if (!row.message.empty() && !outputFormat_.featuresWithoutPoint) {
+    ++leftOut_;
+    return;
+  }
   OGRFeature out(outputLayer_->GetLayerDefn());
   if (outputFormat_.attributes) out.SetFieldsFrom(row.feature.get(), fieldMap_.data(), TRUE);
   const bool converted = row.message.empty();
@@ -756,6 +762,10 @@ int GisRun::Run() {
                  "perevod-cli: %s: %llu points have no height (z); H is taken as 0 (--columns "
                  "names an attribute to read it from)\n",
                  Where().c_str(), static_cast<unsigned long long>(noHeight));
+  if (leftOut_ > 0)
+    std::fprintf(stderr, "perevod-cli: %s: %s holds no feature without a point; %llu bad %s left out\n",
+                 outputName_.c_str(), std::string(outputFormat_.title).c_str(),
+                 static_cast<unsigned long long>(leftOut_), leftOut_ == 1 ? "row is" : "rows are");
   if (staged_) staged_->Commit();
   if (badRows > 0) {
     std::fprintf(stderr, "%llu of %llu rows could not be converted\n",

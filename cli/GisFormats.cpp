@@ -23,8 +23,8 @@ constexpr std::array<GisFormat, 8> kFormats{{
     {"shp", "ESRI Shapefile", "Shapefile", kShp},
     {"geojson", "GeoJSON", "GeoJSON", kGeoJson},
     {"kml", "KML", "KML", kKml, true},
-    {"gpx", "GPX", "GPX", kGpx, true},
-    {"dxf", "DXF", "DXF", kDxf, false, false},
+    {"gpx", "GPX", "GPX", kGpx, true, true, false, false},
+    {"dxf", "DXF", "DXF", kDxf, false, false, false, false},
     {"fgb", "FlatGeobuf", "FlatGeobuf", kFgb},
     {"csv", "CSV", "CSV", kCsv, false, true, true},
 }};

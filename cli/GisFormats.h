@@ -23,6 +23,8 @@ struct GisFormat {
   bool attributes = true;
   // Delimited text, the counterpart of a GIS file on the other side of a run.
   bool text = false;
+  // The format holds features without a point, as bad rows are written (not GPX, DXF).
+  bool featuresWithoutPoint = true;
 };
 
 // Every format, delimited text last.

@@ -358,6 +358,14 @@ TEST_F(GisFiles, KeepGoingWritesBadRowsEmptyAndAFailedRunKeepsTheOldFile) {
   EXPECT_EQ(got.at("name"), (std::vector<std::string>{"P1", "P2"}));
   EXPECT_NE(got.at("X")[0], "");
   EXPECT_EQ(got.at("X")[1], "");
+
+  // GPX holds no waypoint without a point: the bad row is left out, and said so.
+  run = dir.Run("wgs-to-sk42 --zone 7 --keep-going --columns @y,@x,height bad.gpkg -o out.gpx");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("out.gpx: GPX holds no feature without a point; 1 bad row is left out"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(AsCsv("out.gpx", "waypoints").at("name"), (std::vector<std::string>{"P1"}));
 }
 
 // A Shapefile's files all appear, beside each other, and nothing else.
