@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "cli/Directions.h"
+#include "cli/GisCrs.h"
 #include "cli/LineConverter.h"
 #include "cli/StagedOutput.h"
 #include "cli/StderrReport.h"
@@ -144,68 +145,7 @@ struct PointPlan {
   // Put in front of a plane Y written without it, as the zone's CRS has it.
   std::string zonePrefix;
   OGRSpatialReference crs;
-  std::string description;
 };
-
-enum class Datum { Wgs84, Sk42, Plane };
-
-Datum InputDatum(sheet::Command command) {
-  switch (command) {
-    case sheet::Command::WgsToSk42:
-    case sheet::Command::WgsToPlane:
-      return Datum::Wgs84;
-    case sheet::Command::Sk42ToWgs:
-    case sheet::Command::Sk42ToPlane:
-      return Datum::Sk42;
-    case sheet::Command::PlaneToWgs:
-    case sheet::Command::PlaneToSk42:
-      break;
-  }
-  return Datum::Plane;
-}
-
-OGRSpatialReference GeographicCrs(Datum datum) {
-  OGRSpatialReference crs;
-  crs.importFromEPSG(datum == Datum::Wgs84 ? 4326 : 4284);
-  crs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  return crs;
-}
-
-// Transverse Mercator on the Pulkovo 1942 datum with the Krassowsky ellipsoid.
-OGRSpatialReference PulkovoTransverseMercator(const std::string& name, double axialMeridian,
-                                              double falseEasting) {
-  const OGRSpatialReference pulkovo = GeographicCrs(Datum::Sk42);
-  OGRSpatialReference crs;
-  crs.SetProjCS(name.c_str());
-  crs.CopyGeogCSFrom(&pulkovo);
-  crs.SetTM(0, axialMeridian, 1, falseEasting, 0);
-  crs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  return crs;
-}
-
-// EPSG's "Pulkovo 1942 / Gauss-Kruger zone N" (28402 to 28432), or the same
-// projection for a zone EPSG has none for; the zone number is in front of
-// the easting.
-OGRSpatialReference ZoneCrs(int zone) {
-  if (zone >= 2 && zone <= 32) {
-    OGRSpatialReference crs;
-    crs.importFromEPSG(28400 + zone);
-    crs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    return crs;
-  }
-  double meridian = 6.0 * zone - 3;
-  if (meridian > 180) meridian -= 360;
-  return PulkovoTransverseMercator("Pulkovo 1942 / Gauss-Kruger zone " + std::to_string(zone),
-                                   meridian, zone * 1e6 + 500000);
-}
-
-std::string CrsName(const OGRSpatialReference& crs) {
-  const char* code = crs.GetAuthorityCode(nullptr);
-  const char* name = crs.GetName();
-  std::string text = name ? name : "?";
-  if (code) text += " (EPSG:" + std::string(code) + ")";
-  return text;
-}
 
 // One thread's row engine: the delimited-text route's row and settings.
 struct RowEngine {
@@ -466,8 +406,7 @@ void GisRun::PlanPoint() {
     } else {
       sheet::FixedRowSettings settings = batch_.settings;
       const double meridian = static_cast<double>(settings.AxialMeridian());
-      point_.crs = PulkovoTransverseMercator(
-          "Pulkovo 1942 / Gauss-Kruger CM " + ShortestText(meridian), meridian, 500000);
+      point_.crs = AxialMeridianCrs(meridian);
     }
     return;
   }
