@@ -110,7 +110,8 @@ class RowRun {
           Write(shifted, &geodesy::BoundedPoint::L, [](double v) { return v; });
         Write(shifted, &geodesy::BoundedPoint::H, [](double v) { return v; });
       }
-      if (command_.plane == Forward) point = shifted.Exact();
+      // The forward half takes the latitude and longitude alone.
+      if (command_.plane == Forward) point = shifted.ExactLatLon();
     }
     if (command_.plane == Forward) ForwardHalf(point.B, point.L);
   }
@@ -171,7 +172,7 @@ class RowRun {
         bounded_ = run_.command_.chain == DatumChain::WgsToSk42
                        ? geodesy::FastWgsToSk42(p, run_.settings_.Elements())
                        : geodesy::FastSk42ToWgs(p, run_.settings_.Elements());
-        if (bounded_ && geodesy::Decided(*bounded_)) return;
+        if (bounded_) return;
       }
       Resolve();
     }
@@ -184,6 +185,14 @@ class RowRun {
     // The exact chain's doubles, run now if the fast path did not decide them.
     geodesy::GeodeticPoint Exact() {
       if (!geodesy::Decided(*bounded_)) Resolve();
+      return {static_cast<double>(bounded_->B.v), static_cast<double>(bounded_->L.v),
+              static_cast<double>(bounded_->H.v)};
+    }
+
+    // The exact chain's latitude and longitude (the height as bounded, when
+    // the fast path decided both of them and not it).
+    geodesy::GeodeticPoint ExactLatLon() {
+      if (bounded_->B.e != 0 || bounded_->L.e != 0) Resolve();
       return {static_cast<double>(bounded_->B.v), static_cast<double>(bounded_->L.v),
               static_cast<double>(bounded_->H.v)};
     }
