@@ -13,7 +13,7 @@
 
 namespace {
 
-std::uint64_t Samples() {
+std::uint64_t SamplesPerRange() {
   const char* text = std::getenv("PEREVOD_SINCOS_SAMPLES");
   return text ? std::strtoull(text, nullptr, 10) : 300000;
 }
@@ -22,13 +22,13 @@ std::uint64_t Samples() {
 long double (*volatile separateSin)(long double) = sinl;
 long double (*volatile separateCos)(long double) = cosl;
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameLongDoubleBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
 void ExpectSame(long double x) {
   long double s, c;
   sincosl(x, &s, &c);
-  ASSERT_TRUE(SameBits(s, separateSin(x))) << std::hexfloat << x;
-  ASSERT_TRUE(SameBits(c, separateCos(x))) << std::hexfloat << x;
+  ASSERT_TRUE(SameLongDoubleBits(s, separateSin(x))) << std::hexfloat << x;
+  ASSERT_TRUE(SameLongDoubleBits(c, separateCos(x))) << std::hexfloat << x;
 }
 
 TEST(SinCos, OneCallGivesTheBitsOfSeparateCalls) {
@@ -37,9 +37,9 @@ TEST(SinCos, OneCallGivesTheBitsOfSeparateCalls) {
   // where the argument reduction works hardest.
   for (const long double range : {1.6L, 3.2L, 6.3L, 1e6L, 1e18L}) {
     std::uniform_real_distribution<long double> argument(-range, range);
-    for (std::uint64_t i = 0; i < Samples(); ++i) ExpectSame(argument(random));
+    for (std::uint64_t i = 0; i < SamplesPerRange(); ++i) ExpectSame(argument(random));
   }
-  for (std::uint64_t i = 0; i < Samples(); ++i) {  // any finite pattern
+  for (std::uint64_t i = 0; i < SamplesPerRange(); ++i) {  // any finite pattern
     const std::uint64_t significand = random() | (1ULL << 63);
     ExpectSame(
         std::ldexp(static_cast<long double>(significand), static_cast<int>(random() % 260) - 190));

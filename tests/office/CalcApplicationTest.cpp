@@ -35,7 +35,7 @@ namespace {
 using sheet::CellValue;
 using Kind = sheet::CellValue::Kind;
 
-void Select(CalcApplication& app, const uno::Any& what) {
+void SelectInView(CalcApplication& app, const uno::Any& what) {
   uno::Reference<css::view::XSelectionSupplier> view(app.Document()->getCurrentController(),
                                                      uno::UNO_QUERY_THROW);
   ASSERT_TRUE(view->select(what));
@@ -97,16 +97,16 @@ TEST_F(OfficeTest, RowCountOfTheSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.ranges.size() == 1)
-      Select(app, uno::Any(FirstSheet(app)->getCellRangeByName(Ou(c.ranges[0]))));
+      SelectInView(app, uno::Any(FirstSheet(app)->getCellRangeByName(Ou(c.ranges[0]))));
     else
-      Select(app, Ranges(app, c.ranges));
+      SelectInView(app, Ranges(app, c.ranges));
     EXPECT_EQ(app.SelectedRowCount(), c.rows);
   }
 }
 
 TEST_F(OfficeTest, ASelectionThatIsNoRangeHasNoRows) {
   CalcApplication& app = Open();
-  Select(app, Shape(app));
+  SelectInView(app, Shape(app));
   try {
     app.SelectedRowCount();
     FAIL() << "a shape has rows";
