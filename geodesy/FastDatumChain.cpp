@@ -26,24 +26,33 @@ MeanEllipsoid Mean(const Ellipsoid& source, const Ellipsoid& target) {
           static_cast<double>(e2t - e2s)};
 }
 
+// WithinGate for an element, which both paths hold alike.
+bool ElementWithinGate(double x, double largest) {
+  const double m = std::fabs(x);
+  return m == 0 || (m >= 0x1p-100 && m <= largest);
+}
+
 bool ElementsWithinGates(const TransformElements& e) {
-  return WithinGate(Exact(e.dX), 1e4L) && WithinGate(Exact(e.dY), 1e4L) &&
-         WithinGate(Exact(e.dZ), 1e4L) && WithinGate(Exact(e.wx), 1e4L) &&
-         WithinGate(Exact(e.wy), 1e4L) && WithinGate(Exact(e.wz), 1e4L) &&
-         WithinGate(Exact(e.m), 1e-2L);
+  return ElementWithinGate(e.dX, 1e4) && ElementWithinGate(e.dY, 1e4) &&
+         ElementWithinGate(e.dZ, 1e4) && ElementWithinGate(e.wx, 1e4) &&
+         ElementWithinGate(e.wy, 1e4) && ElementWithinGate(e.wz, 1e4) &&
+         ElementWithinGate(e.m, 1e-2);
 }
 
 struct BoundedShift {
   Bounded dB, dL, dH;
 };
 
-// The Molodensky shift of DatumShift.cpp, term for term; B, L in radians.
+// The Molodensky shift of DatumShift.cpp, term for term; B, L in radians. A
+// term the exact formulas form twice from the same operands is formed once:
+// its value is the same.
 BoundedShift Shift(Bounded B, Bounded L, Bounded H, const Ellipsoid& source,
                    const Ellipsoid& target, const TransformElements& el) {
   const MeanEllipsoid m = Mean(source, target);
   const BoundedSinCos b = SinCosOf(B), l = SinCosOf(L);
   const Bounded sinB = b.sin, cosB = b.cos, sinL = l.sin, cosL = l.cos;
-  const Bounded w = 1.0L - static_cast<long double>(m.e2) * (sinB * sinB);
+  const Bounded sinB2 = sinB * sinB;
+  const Bounded w = 1.0L - static_cast<long double>(m.e2) * sinB2;
   const BoundedPowers powers = PowersOf(w);
   const Bounded M = RoundedToDouble(powers.minusThreeHalves *
                                     ((1 - static_cast<long double>(m.e2)) * m.a));
@@ -62,14 +71,15 @@ BoundedShift Shift(Bounded B, Bounded L, Bounded H, const Ellipsoid& source,
   const Bounded shiftInMeridianPlane = dX * cosL + dY * sinL;
   const Bounded northward =
       ((fromSemiMajorAxis + fromEccentricity) - sinB * shiftInMeridianPlane) + cosB * dZ;
-  const Bounded dB = northward * (rho / (M + H)) - (sinL * wx) * (1.0L + e2 * cos2B) +
-                     (cosL * wy) * (1.0L + e2 * cos2B) - (sinB * (rho * scale * e2)) * cosB;
+  const Bounded onePlusE2Cos2B = 1.0L + e2 * cos2B;
+  const Bounded dB = northward * (rho / (M + H)) - (sinL * wx) * onePlusE2Cos2B +
+                     (cosL * wy) * onePlusE2Cos2B - (sinB * (rho * scale * e2)) * cosB;
 
   const Bounded dL = (rho / ((n + H) * cosB)) * ((-dX) * sinL + dY * cosL) +
                      (tanB * (1 - e2)) * (wx * cosL + wy * sinL) - wz;
 
-  Bounded dH = ((sinB * sinB) * n) * (de2 / 2) + ((-a) / n) * da;
-  dH = dH + cosB * (dX * cosL + dY * sinL);
+  Bounded dH = (sinB2 * n) * (de2 / 2) + ((-a) / n) * da;
+  dH = dH + cosB * shiftInMeridianPlane;
   dH = dH + sinB * dZ;
   dH = dH - ((sinB * (n * e2)) * cosB) * (sinL * (wx / rho) - cosL * (wy / rho));
   dH = dH + ((a * a / n) + H) * scale;
