@@ -37,12 +37,23 @@ std::optional<BoundedPlanePoint> FastPlaneOfSk42(Bounded latitude, Bounded longi
     return std::nullopt;
   const Bounded radians = RoundedToDouble(latitude * DegToRad);
   const Bounded latitudeSeconds = radians * RadToDeg * 3600.0L;
-  // The whole degrees of the longitude must be those of every value it may have.
-  const long double whole = std::truncl(Lowest(longitude));
-  if (std::truncl(Highest(longitude)) != whole) return std::nullopt;
-  const long double truncated = static_cast<long double>(static_cast<std::int64_t>(whole));
+  // The whole degrees of the longitude (Trunc, and Int for the fraction) must
+  // be those of every value it may have. Of a double, by the SSE conversion to
+  // a 64-bit integer, which needs no change of the x87 rounding mode; Int keeps
+  // the sign, as truncl does.
+  std::int64_t truncated;
+  long double whole;
+  if (longitude.e == 0) {
+    truncated = static_cast<std::int64_t>(static_cast<double>(longitude.v));
+    whole = std::copysign(static_cast<long double>(truncated), longitude.v);
+  } else {
+    whole = std::truncl(Lowest(longitude));
+    if (std::truncl(Highest(longitude)) != whole) return std::nullopt;
+    truncated = static_cast<std::int64_t>(whole);
+  }
   const Bounded difference = RoundedToDouble(
-      (Exact(truncated) - axialMeridian + (longitude - Exact(whole))) * 3600.0L);
+      (Exact(static_cast<long double>(truncated)) - axialMeridian + (longitude - Exact(whole))) *
+      3600.0L);
   return FastGaussKrugerForward(latitudeSeconds, difference);
 }
 
