@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <locale.h>
 
 #include "geodesy/Faults.h"
@@ -323,20 +324,32 @@ RoundedDecimal Round(long double v, int precision, int decimals, Digits method) 
   return r;
 }
 
-void AppendScientific(std::string& out, const RoundedDecimal& r) {
+// The texts are built into a std::string or a NumberChars alike.
+template <class Out>
+void AppendScientific(Out& out, const RoundedDecimal& r) {
   out += r.d[0];
   if (r.count > 1) {
     out += '.';
     out.append(r.d + 1, r.count - 1);
   }
   out += 'E';
-  const int e = r.exponent - 1;
-  if (e < 0) out += '-';
-  out += std::to_string(e < 0 ? -e : e);
+  int e = r.exponent - 1;
+  if (e < 0) {
+    out += '-';
+    e = -e;
+  }
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + e % 10);
+    e /= 10;
+  } while (e > 0);
+  while (n > 0) out += digits[--n];
 }
 
 // The digits before the decimal point, padded with zeros, or "0" when there are none.
-void AppendIntegerPart(std::string& out, const RoundedDecimal& r) {
+template <class Out>
+void AppendIntegerPart(Out& out, const RoundedDecimal& r) {
   if (r.exponent <= 0) {
     out += '0';
     return;
@@ -344,14 +357,17 @@ void AppendIntegerPart(std::string& out, const RoundedDecimal& r) {
   for (int k = 0; k < r.exponent; ++k) out += k < r.count ? r.d[k] : '0';
 }
 
-std::string General(long double v, Digits method) {
+template <class Out>
+void General(Out& out, long double v, Digits method) {
   const RoundedDecimal r = Round(v, 15, kNoDecimalLimit, method);
-  if (r.count == 0) return "0";
-  std::string out;
+  if (r.count == 0) {
+    out += '0';
+    return;
+  }
   if (r.negative) out += '-';
   if (r.exponent < -3 || r.exponent > 15) {
     AppendScientific(out, r);
-    return out;
+    return;
   }
   AppendIntegerPart(out, r);
   if (r.count > r.exponent) {
@@ -360,16 +376,15 @@ std::string General(long double v, Digits method) {
     const int first = r.exponent > 0 ? r.exponent : 0;
     out.append(r.d + first, r.count - first);
   }
-  return out;
 }
 
-std::string Fixed(long double v, int precision, int decimals, Digits method) {
+template <class Out>
+void Fixed(Out& out, long double v, int precision, int decimals, Digits method) {
   const RoundedDecimal r = Round(v, precision, decimals, method);
-  std::string out;
   if (r.count > 0 && r.exponent > precision) {
     if (r.negative) out += '-';
     AppendScientific(out, r);
-    return out;
+    return;
   }
   if (r.negative) out += '-';
   AppendIntegerPart(out, r);
@@ -380,6 +395,17 @@ std::string Fixed(long double v, int precision, int decimals, Digits method) {
       out += index >= 0 && index < r.count ? r.d[index] : '0';
     }
   }
+}
+
+std::string General(long double v, Digits method) {
+  std::string out;
+  General(out, v, method);
+  return out;
+}
+
+std::string Fixed(long double v, int precision, int decimals, Digits method) {
+  std::string out;
+  Fixed(out, v, precision, decimals, method);
   return out;
 }
 
@@ -395,6 +421,22 @@ std::string FormatGeneralExact(long double v) { return General(v, Digits::Exact)
 
 std::string FormatFixedExact(long double v, int precision, int decimals) {
   return Fixed(v, precision, decimals, Digits::Exact);
+}
+
+NumberChars FormatGeneralChars(long double v) {
+  NumberChars out;
+  General(out, v, Digits::Fast);
+  return out;
+}
+
+NumberChars FormatFixedChars(long double v, int precision, int decimals) {
+  // The longest text: a sign, the integer part's `precision` digits, the
+  // point and the decimals.
+  if (precision > NumberChars::kLongestPrecision || decimals > NumberChars::kMostDecimals)
+    throw std::length_error("FormatFixedChars: a text longer than NumberChars holds");
+  NumberChars out;
+  Fixed(out, v, precision, decimals, Digits::Fast);
+  return out;
 }
 
 }  // namespace geodesy

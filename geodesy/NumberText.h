@@ -2,6 +2,8 @@
 // general and fixed output formats. Independent of any locale; "." separates decimals.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,30 @@ std::string FormatGeneral(long double v);
 
 // At most `precision` significant digits and exactly `decimals` decimals.
 std::string FormatFixed(long double v, int precision, int decimals);
+
+// The text of a number in a buffer of its own, without an allocation: for the
+// rows, which write millions of them. Holds any general text, and any fixed
+// one of up to kLongestPrecision significant digits and kMostDecimals decimals.
+class NumberChars {
+ public:
+  static constexpr int kLongestPrecision = 40;
+  static constexpr int kMostDecimals = 20;
+
+  std::string_view view() const { return {data_, size_}; }
+  void operator+=(char c) { data_[size_++] = c; }
+  void append(const char* chars, std::size_t n) {
+    std::memcpy(data_ + size_, chars, n);
+    size_ += n;
+  }
+
+ private:
+  char data_[64];
+  std::size_t size_ = 0;
+};
+
+// FormatGeneral and FormatFixed into a NumberChars; the same texts. A fixed
+// format beyond NumberChars' figures throws std::length_error.
+NumberChars FormatGeneralChars(long double v);
+NumberChars FormatFixedChars(long double v, int precision, int decimals);
 
 }  // namespace geodesy

@@ -284,10 +284,23 @@ class RowRun {
     throw std::logic_error("RowRun: unknown quantity");
   }
 
-  // The next output, in its form and format.
-  void Write(long double v) { WriteText(Text(next_, v)); }
+  // The next output, in its form and format. A number alone (no degrees,
+  // minutes and seconds, no zone number in front) is written without an
+  // allocation.
+  void Write(long double v) {
+    const WrittenQuantity& quantity = command_.outputs[next_];
+    const bool dms = quantity.quantity == Quantity::Angle && choices_.anglesWritten == AngleForm::Dms;
+    const bool zoned = quantity.quantity == Quantity::PlaneY && choices_.zone.numberInY;
+    if (dms || zoned) return WriteText(Text(next_, v));
+    const NumberFormat& format = quantity.quantity == Quantity::Angle
+                                     ? kNumberFormats.decimalDegrees
+                                     : kNumberFormats.*quantity.format;
+    const geodesy::NumberChars text = FormatNumberChars(v, format);
+    row_.WriteText(choices_.columns.OutputColumn(next_, fieldCount_), text.view());
+    ++next_;
+  }
 
-  void WriteText(const std::string& text) {
+  void WriteText(std::string_view text) {
     row_.WriteText(choices_.columns.OutputColumn(next_, fieldCount_), text);
     ++next_;
   }

@@ -23,6 +23,12 @@ inline std::string FormatNumber(long double v, const NumberFormat& format) {
   return geodesy::FormatFixed(v, format.precision, format.decimals);
 }
 
+// The same text without an allocation (geodesy::NumberChars).
+inline geodesy::NumberChars FormatNumberChars(long double v, const NumberFormat& format) {
+  if (format.kind == NumberFormat::Kind::General) return geodesy::FormatGeneralChars(v);
+  return geodesy::FormatFixedChars(v, format.precision, format.decimals);
+}
+
 struct NumberFormats {
   // A latitude or longitude in decimal degrees.
   NumberFormat decimalDegrees;
