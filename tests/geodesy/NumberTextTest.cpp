@@ -4,6 +4,8 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <stdexcept>
 
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
@@ -188,6 +190,29 @@ TEST(NumberFormats, RefuseValuesThatAreNotFinite) {
     EXPECT_THROW(FormatGeneral(v), InvalidFloatingPointOperation);
     EXPECT_THROW(FormatFixed(v, 10, 2), InvalidFloatingPointOperation);
   }
+}
+
+// The buffer the rows write through gives the strings' texts, over the
+// formats' whole reach: magnitudes far apart, both signs, ties and zeros, and
+// the longest texts it holds.
+TEST(NumberChars, GiveTheTextsOfTheStrings) {
+  std::mt19937_64 random(20261225);
+  std::uniform_real_distribution<double> exponent(-40, 40);
+  std::uniform_int_distribution<int> precision(1, NumberChars::kLongestPrecision), decimals(0, 20);
+  for (int i = 0; i < 200000; ++i) {
+    const long double v = (i % 2 ? -1 : 1) * std::pow(10.0L, exponent(random));
+    ASSERT_EQ(FormatGeneralChars(v).view(), FormatGeneral(v)) << v;
+    const int p = precision(random), d = decimals(random);
+    ASSERT_EQ(FormatFixedChars(v, p, d).view(), FormatFixed(v, p, d)) << v << " " << p << " " << d;
+  }
+  for (const long double v : {0.0L, -0.0L, 0.125L, -2.5L, 59.999996L, 1e-4950L, 1e4931L}) {
+    EXPECT_EQ(FormatGeneralChars(v).view(), FormatGeneral(v)) << v;
+    EXPECT_EQ(FormatFixedChars(v, 40, 20).view(), FormatFixed(v, 40, 20)) << v;
+  }
+  EXPECT_THROW(FormatFixedChars(1, 41, 2), std::length_error);
+  EXPECT_THROW(FormatFixedChars(1, 10, 21), std::length_error);
+  EXPECT_THROW(FormatGeneralChars(std::numeric_limits<long double>::quiet_NaN()),
+               InvalidFloatingPointOperation);
 }
 
 }  // namespace
