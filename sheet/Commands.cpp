@@ -284,20 +284,20 @@ class RowRun {
     throw std::logic_error("RowRun: unknown quantity");
   }
 
-  // The next output, in its form and format. A number alone (no degrees,
-  // minutes and seconds, no zone number in front) is written without an
-  // allocation.
+  // The format of output i when it is a number alone (no degrees, minutes and
+  // seconds, no zone number in front), which is written without an allocation.
+  const NumberFormat* PlainFormat(std::size_t i) const {
+    const WrittenQuantity& quantity = command_.outputs[i];
+    if (quantity.quantity == Quantity::Angle)
+      return choices_.anglesWritten == AngleForm::Dms ? nullptr : &kNumberFormats.decimalDegrees;
+    if (quantity.quantity == Quantity::PlaneY && choices_.zone.numberInY) return nullptr;
+    return &(kNumberFormats.*quantity.format);
+  }
+
+  // The next output, in its form and format.
   void Write(long double v) {
-    const WrittenQuantity& quantity = command_.outputs[next_];
-    const bool dms = quantity.quantity == Quantity::Angle && choices_.anglesWritten == AngleForm::Dms;
-    const bool zoned = quantity.quantity == Quantity::PlaneY && choices_.zone.numberInY;
-    if (dms || zoned) return WriteText(Text(next_, v));
-    const NumberFormat& format = quantity.quantity == Quantity::Angle
-                                     ? kNumberFormats.decimalDegrees
-                                     : kNumberFormats.*quantity.format;
-    const geodesy::NumberChars text = FormatNumberChars(v, format);
-    row_.WriteText(choices_.columns.OutputColumn(next_, fieldCount_), text.view());
-    ++next_;
+    if (const NumberFormat* format = PlainFormat(next_)) return WriteText(FormatNumberChars(v, *format).view());
+    WriteText(Text(next_, v));
   }
 
   void WriteText(std::string_view text) {
@@ -313,8 +313,14 @@ class RowRun {
   void WriteDecided(const geodesy::Bounded& v, ExactValue exactValue) {
     if (v.e == 0) return Write(v.v);
     try {
-      std::string lowest = Text(next_, geodesy::Lowest(v));
-      if (lowest == Text(next_, geodesy::Highest(v))) return WriteText(lowest);
+      if (const NumberFormat* format = PlainFormat(next_)) {
+        const geodesy::NumberChars lowest = FormatNumberChars(geodesy::Lowest(v), *format);
+        if (lowest.view() == FormatNumberChars(geodesy::Highest(v), *format).view())
+          return WriteText(lowest.view());
+      } else {
+        const std::string lowest = Text(next_, geodesy::Lowest(v));
+        if (lowest == Text(next_, geodesy::Highest(v))) return WriteText(lowest);
+      }
     } catch (const geodesy::Error&) {
       // The exact value's text says which error, if any, it is.
     }
