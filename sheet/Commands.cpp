@@ -227,7 +227,9 @@ class RowRun {
     return longitude;
   }
 
-  // X and Y of the SK-42 point in its zone.
+  // X and Y of the SK-42 point in its zone, by the exact series: its extended
+  // X and Y would need the texts of both ends of their bounds, which costs
+  // more than the series saves.
   void ForwardHalf(double latitude, double longitude) {
     long double axialMeridian;
     if (choices_.zone.rule == ZoneRule::FromLongitude) {
@@ -239,21 +241,6 @@ class RowRun {
       zone_ = choices_.zone.fixedZone;
       if (choices_.zone.fixedZoneOnRowsSide && longitude < 0 && axialMeridian > 180)
         axialMeridian -= 360;
-    }
-    if (fast_) {
-      const std::optional<geodesy::BoundedPlanePoint> plane =
-          FastPlaneOfSk42(geodesy::Exact(latitude), geodesy::Exact(longitude), axialMeridian);
-      if (plane) {
-        // X, then Y; the exact series only for a value whose text is not decided.
-        std::optional<geodesy::PlanePoint> exact;
-        const auto exactPlane = [&]() -> const geodesy::PlanePoint& {
-          if (!exact) exact = PlaneOfSk42(latitude, longitude, axialMeridian);
-          return *exact;
-        };
-        WriteDecided(plane->X, [&] { return exactPlane().X; });
-        WriteDecided(plane->Y, [&] { return exactPlane().Y; });
-        return;
-      }
     }
     const geodesy::PlanePoint plane = PlaneOfSk42(latitude, longitude, axialMeridian);
     Write(plane.X);
@@ -305,30 +292,12 @@ class RowRun {
     ++next_;
   }
 
-  // The next output from bounds: its text when every value within them gives
-  // the same one, which decides it, as each text is monotone in the value
-  // (rounded decimals; degrees, minutes and seconds in turn). Otherwise, or
-  // where a text cannot be formed at an end, the exact value's text.
-  template <class ExactValue>
-  void WriteDecided(const geodesy::Bounded& v, ExactValue exactValue) {
-    if (v.e == 0) return Write(v.v);
-    try {
-      if (const NumberFormat* format = PlainFormat(next_)) {
-        const geodesy::NumberChars lowest = FormatNumberChars(geodesy::Lowest(v), *format);
-        if (lowest.view() == FormatNumberChars(geodesy::Highest(v), *format).view())
-          return WriteText(lowest.view());
-      } else {
-        const std::string lowest = Text(next_, geodesy::Lowest(v));
-        if (lowest == Text(next_, geodesy::Highest(v))) return WriteText(lowest);
-      }
-    } catch (const geodesy::Error&) {
-      // The exact value's text says which error, if any, it is.
-    }
-    Write(exactValue());
-  }
-
   // A coordinate of the chain's point, as written (`written` maps a double to
-  // the value written, monotone between whole turns).
+  // the value written, monotone between whole turns). Where the fast path left
+  // a pair of doubles, the text both ends give is the exact one: each text is
+  // monotone in the value (rounded decimals; degrees, minutes and seconds in
+  // turn), so every value between the ends gives it too. Otherwise, or where an
+  // end gives no text, the exact chain's value and its text or error.
   template <class Written>
   void Write(ShiftedPoint& shifted, geodesy::Bounded geodesy::BoundedPoint::*coordinate,
              Written written) {
@@ -342,6 +311,7 @@ class RowRun {
         std::string text = Text(next_, lowest);
         if (text == Text(next_, highest)) return WriteText(text);
       } catch (const geodesy::Error&) {
+        // The exact value's text says which error, if any, it is.
       }
     }
     shifted.Exact();
