@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
+#include <limits>
 #include <locale.h>
+#include <stdexcept>
 
 #include "geodesy/Faults.h"
 #include "geodesy/NumberTextExact.h"
@@ -209,16 +210,39 @@ constexpr auto kPowersOfTen128 = [] {
 // the fraction num/den with both below 2^127, and rounding num/den to nearest,
 // ties to even, gives the digits. Covers magnitudes from 0.01 to 2^64 * 2^63;
 // returns false for the others.
-bool FastEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1], int& exponent) {
+// The significand m (top bit set) and exponent e of a finite, normal
+// magnitude = m * 2^e. A value that is a double is taken from the double's
+// bits: reading an extended number's bytes back right after the x87 stored
+// them waits for the store, where a double's do not.
+// Within the range of normal doubles first, so that the conversion raises no
+// overflow flag.
+bool Significand(long double magnitude, std::uint64_t& m, int& e) {
+  if (magnitude >= std::numeric_limits<double>::min() &&
+      magnitude <= std::numeric_limits<double>::max()) {
+    const double d = static_cast<double>(magnitude);
+    if (static_cast<long double>(d) == magnitude) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      m = ((bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52)) << 11;
+      e = static_cast<int>(bits >> 52) - 1075 - 11;
+      return true;
+    }
+  }
   unsigned char bytes[sizeof(long double)];
   std::memcpy(bytes, &magnitude, sizeof bytes);
-  std::uint64_t m;
   std::uint16_t biased;
   std::memcpy(&m, bytes, sizeof m);
   std::memcpy(&biased, bytes + 8, sizeof biased);
   biased &= 0x7fff;
   if (biased == 0 || biased == 0x7fff || (m >> 63) == 0) return false;  // subnormal, not finite
-  const int e = static_cast<int>(biased) - 16383 - 63;
+  e = static_cast<int>(biased) - 16383 - 63;
+  return true;
+}
+
+bool FastEighteenDigits(long double magnitude, char (&digits)[kDecimalDigits + 1], int& exponent) {
+  std::uint64_t m;
+  int e;
+  if (!Significand(magnitude, m, e)) return false;
   if (e < -120 || e > 63) return false;
 
   // Digits before the point: estimated from the binary exponent (log10(2)

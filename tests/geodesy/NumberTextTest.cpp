@@ -215,4 +215,18 @@ TEST(NumberChars, GiveTheTextsOfTheStrings) {
                InvalidFloatingPointOperation);
 }
 
+// Writing a number raises no fault flag, whatever its range: beyond the
+// doubles' (digits from the extended format's own bytes), a double's, a
+// subnormal's.
+TEST(NumberFormats, LeaveTheFaultFlagsClear) {
+  for (const long double v : {1e4000L, -1e4000L, 1.7976931348623157e308L * 2, 55.5L,
+                              0.1L, 4.9e-324L, 1e-4000L}) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    FormatGeneral(v);
+    FormatFixed(v, 10, 2);
+    FormatGeneralChars(v);
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << v;
+  }
+}
+
 }  // namespace
