@@ -14,6 +14,7 @@
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
+#include <tbb/info.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
@@ -673,7 +674,10 @@ int GisRun::Run() {
     }
     report_.Progress(rows, 0);
   };
-  tbb::task_arena arena(static_cast<int>(batch_.threads));
+  // No more threads than the process may run on (as the text route has it):
+  // TBB warns on standard error of a larger arena, under taskset say.
+  tbb::task_arena arena(static_cast<int>(
+      std::min<unsigned>(std::max(1u, batch_.threads), tbb::info::default_concurrency())));
   arena.execute([&] {
     tbb::parallel_pipeline(
         4,

@@ -7,8 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <span>
-#include <thread>
 #include <vector>
+
+#include <oneapi/tbb/info.h>
 
 #include "cli/ElementsFile.h"
 #include "cli/GisFormats.h"
@@ -475,7 +476,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   const ChosenElements chosen = ChooseElements(elements);
   options.batch.settings =
       sheet::FixedRowSettings(axialMeridian.value_or(0), chosen.pzToWgs, chosen.sk42ToPz);
-  options.batch.threads = threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
+  // By default, the cores the process may run on (its affinity), not all the machine's.
+  options.batch.threads = threads.value_or(
+      static_cast<unsigned>(std::max(1, oneapi::tbb::info::default_concurrency())));
   return line;
 }
 

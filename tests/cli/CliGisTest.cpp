@@ -378,6 +378,19 @@ TEST_F(GisFiles, ShapefileAppearsWithAllItsFiles) {
   EXPECT_EQ(names, (std::vector<std::string>{"sub.cpg", "sub.dbf", "sub.prj", "sub.shp", "sub.shx"}));
 }
 
+// On fewer cores than it asks threads for (taskset, a container's CPU set),
+// a run says nothing about it: no threads beyond what the process may use,
+// and none by default.
+TEST_F(GisFiles, FewerCoresThanThreadsGiveNoMessage) {
+  for (const std::string threads : {"", " --threads 8"}) {
+    const ProgramRun run = dir.Run("wgs-to-sk42 --zone 7 --header --columns B,L,H points.csv -o one.gpkg" +
+                                       threads,
+                                   "", "taskset -c 0");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "") << threads;
+  }
+}
+
 // A signal that ends the run removes the staged output, a directory of
 // files: no output and nothing beside it is left.
 TEST_F(GisFiles, SignalRemovesTheStagedOutput) {
