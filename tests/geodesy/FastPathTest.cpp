@@ -129,31 +129,24 @@ TEST(FastFunctions, TheLibraryOfThisBuildIsOneWhoseFiguresAreKept) {
   EXPECT_TRUE(LibraryFiguresHold());
 }
 
-// Each check runs in a new process, where the switch is read afresh.
+// Each check runs in a new process, where the switch is read afresh; the
+// child exits with 1 when the fast path is on. Null: the variable unset.
 TEST(FastPathSwitch, PerevodExactTurnsTheFastPathOff) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const char* value : {"1", "yes"})
+  struct Case {
+    const char* value;
+    bool fast;
+  };
+  for (const Case c : {Case{"1", false}, Case{"yes", false}, Case{"0", true}, Case{"", true},
+                       Case{nullptr, true}})
     EXPECT_EXIT(
         {
-          setenv("PEREVOD_EXACT", value, 1);
+          if (c.value) setenv("PEREVOD_EXACT", c.value, 1);
+          else unsetenv("PEREVOD_EXACT");
           std::exit(FastPathEnabled() ? 1 : 0);
         },
-        testing::ExitedWithCode(0), "")
-        << value;
-  for (const char* value : {"0", ""})
-    EXPECT_EXIT(
-        {
-          setenv("PEREVOD_EXACT", value, 1);
-          std::exit(FastPathEnabled() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "")
-        << value;
-  EXPECT_EXIT(
-      {
-        unsetenv("PEREVOD_EXACT");
-        std::exit(FastPathEnabled() ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(c.fast ? 1 : 0), "")
+        << (c.value ? c.value : "unset");
 }
 
 // How the fast path ended for one point.
