@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/ExitStatus.h"
 #include "cli/GisFormats.h"
 
 #if PEREVOD_WITH_GDAL
@@ -43,19 +44,6 @@
 namespace cli {
 
 namespace {
-
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "perevod-cli: %s\nTry 'perevod-cli --help'.\n", why.c_str());
-  return kExitUsage;
-}
-
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "perevod-cli: %s\n", why.c_str());
-  return kExitFailure;
-}
 
 #if PEREVOD_WITH_GDAL
 

@@ -19,6 +19,7 @@
 
 #include "cli/BatchRun.h"
 #include "cli/ByteStreams.h"
+#include "cli/ExitStatus.h"
 #include "cli/GisFiles.h"
 #include "cli/OfficeFiles.h"
 #include "cli/Options.h"
@@ -27,8 +28,7 @@
 
 namespace {
 
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+using cli::kExitFailure;
 
 // The signals that end a run by default and can be caught.
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM, SIGUSR1,
@@ -124,20 +124,11 @@ int Run(const cli::Options& options) {
       cli::Options one;
       one.input = path;
       one.inputs = {path};
-      if (cli::UsesGisFiles(one)) {
-        std::fprintf(stderr,
-                     "perevod-cli: '%s' is a GIS file; those are converted one at a time\n"
-                     "Try 'perevod-cli --help'.\n",
-                     path.c_str());
-        return kExitUsage;
-      }
-      if (cli::UsesOfficeFiles(one)) {
-        std::fprintf(stderr,
-                     "perevod-cli: '%s' is a spreadsheet file; those are converted one at a "
-                     "time\nTry 'perevod-cli --help'.\n",
-                     path.c_str());
-        return kExitUsage;
-      }
+      if (cli::UsesGisFiles(one))
+        return cli::Refuse("'" + path + "' is a GIS file; those are converted one at a time");
+      if (cli::UsesOfficeFiles(one))
+        return cli::Refuse("'" + path +
+                           "' is a spreadsheet file; those are converted one at a time");
     }
   }
   if (cli::UsesOfficeFiles(options)) {
@@ -203,8 +194,7 @@ int main(int argc, char** argv) {
   try {
     line = cli::ParseCommandLine(argc, argv);
   } catch (const cli::UsageError& e) {
-    std::fprintf(stderr, "perevod-cli: %s\nTry 'perevod-cli --help'.\n", e.what());
-    return kExitUsage;
+    return cli::Refuse(e.what());
   }
   switch (line.request) {
     case cli::Request::Help:
@@ -217,7 +207,6 @@ int main(int argc, char** argv) {
   try {
     return Run(line.options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "perevod-cli: %s\n", e.what());
-    return kExitFailure;
+    return cli::Fail(e.what());
   }
 }

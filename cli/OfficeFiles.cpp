@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/Directions.h"
+#include "cli/ExitStatus.h"
 #include "sheet/RowConversions.h"
 
 #if PEREVOD_WITH_LIBREOFFICE
@@ -19,9 +20,6 @@
 namespace cli {
 
 namespace {
-
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 std::string Extension(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
@@ -33,16 +31,6 @@ std::string Extension(const std::string& path) {
 bool NeedsOffice(const std::string& path) {
   const std::string extension = Extension(path);
   return extension == ".ods" || extension == ".xlsx" || extension == ".xls";
-}
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "perevod-cli: %s\nTry 'perevod-cli --help'.\n", why.c_str());
-  return kExitUsage;
-}
-
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "perevod-cli: %s\n", why.c_str());
-  return kExitFailure;
 }
 
 #if PEREVOD_WITH_LIBREOFFICE
