@@ -3,31 +3,11 @@
 #include <cmath>
 
 #include "geodesy/Faults.h"
+#include "geodesy/MeanEllipsoid.h"
 
 namespace geodesy {
 
 namespace {
-
-// The mean-ellipsoid quantities both shifts share; each but the two
-// eccentricities is rounded to double as soon as it is formed.
-struct MeanEllipsoid {
-  double a;    // mean semi-major axis
-  double e2;   // mean squared eccentricity
-  double da;   // target minus source semi-major axis
-  double de2;  // target minus source squared eccentricity
-};
-
-MeanEllipsoid Mean(const Ellipsoid& source, const Ellipsoid& target) {
-  const long double fs = source.f, ft = target.f;
-  const long double e2s = 2 * fs - fs * fs;
-  const long double e2t = 2 * ft - ft * ft;
-  MeanEllipsoid m;
-  m.a = RoundToDouble((static_cast<long double>(target.a) + source.a) / 2);
-  m.e2 = RoundToDouble((e2t + e2s) / 2);
-  m.da = RoundToDouble(static_cast<long double>(target.a) - source.a);
-  m.de2 = RoundToDouble(e2t - e2s);
-  return m;
-}
 
 struct Trig {
   long double sinB, cosB, sinL, cosL;

@@ -1,30 +1,13 @@
 #include "geodesy/FastDatumChain.h"
 
-#include <cfenv>
 #include <cmath>
 
 #include "geodesy/FastFunctions.h"
+#include "geodesy/MeanEllipsoid.h"
 
 namespace geodesy {
 
 namespace {
-
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
-// As the exact shift forms them: each but the two eccentricities a double.
-struct MeanEllipsoid {
-  double a, e2, da, de2;
-};
-
-MeanEllipsoid Mean(const Ellipsoid& source, const Ellipsoid& target) {
-  const long double fs = source.f, ft = target.f;
-  const long double e2s = 2 * fs - fs * fs;
-  const long double e2t = 2 * ft - ft * ft;
-  return {static_cast<double>((static_cast<long double>(target.a) + source.a) / 2),
-          static_cast<double>((e2t + e2s) / 2),
-          static_cast<double>(static_cast<long double>(target.a) - source.a),
-          static_cast<double>(e2t - e2s)};
-}
 
 // WithinGate for an element, which both paths hold alike.
 bool ElementWithinGate(double x, double largest) {
@@ -108,10 +91,7 @@ std::optional<BoundedPoint> Stage(const BoundedPoint& p, const Ellipsoid& source
 template <class Stages>
 std::optional<BoundedPoint> Chain(Stages stages) {
   std::optional<BoundedPoint> result = stages();
-  if (FaultFlagRaised(result)) {
-    std::feclearexcept(kFaultFlags);
-    return std::nullopt;
-  }
+  if (FaultFlagRaised(result)) return std::nullopt;
   if (result && !(Usable(result->B) && Usable(result->L) && Usable(result->H))) return std::nullopt;
   return result;
 }
