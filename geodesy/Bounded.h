@@ -34,6 +34,8 @@
 #include <cmath>
 #include <limits>
 
+#include "geodesy/Faults.h"
+
 namespace geodesy {
 
 struct Bounded {
@@ -158,20 +160,15 @@ inline Bounded operator/(long double x, const Bounded& y) {
   return {v, a, d + a * bounded::kUnit};
 }
 
-// Whether the computation of `result` raised the invalid-operation,
-// division-by-zero or overflow flag, read from both units' status words as
-// the C library's fetestexcept does, without its call; `result` is stored
-// first, so that nothing of its computation is left for after the look. The
-// flags must have been clear before it.
+// Whether the computation of `result` raised a fault flag (FaultFlagsUp),
+// which the flags were clear before; clears them when it did. `result` is
+// stored first, so that nothing of its computation is left for after the look.
 template <class T>
 inline bool FaultFlagRaised(const T& result) {
   asm volatile("" : : "m"(result));
-  unsigned short x87;
-  unsigned int sse;
-  asm volatile("fnstsw %0" : "=m"(x87));
-  asm volatile("stmxcsr %0" : "=m"(sse));
-  constexpr unsigned kInvalid = 0x01, kDivisionByZero = 0x04, kOverflow = 0x08;
-  return ((x87 | sse) & (kInvalid | kDivisionByZero | kOverflow)) != 0;
+  if (!FaultFlagsUp()) return false;
+  ClearFaults();
+  return true;
 }
 
 // Whether a bound is usable: finite and not NaN.

@@ -1,6 +1,5 @@
 #include "geodesy/FastPlaneSeries.h"
 
-#include <cfenv>
 #include <cmath>
 
 #include "geodesy/FastFunctions.h"
@@ -10,19 +9,8 @@ namespace geodesy {
 
 namespace {
 
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
 Bounded PrimeVerticalRadius(Bounded c) {
   return 6399698.902L - (21562.267L - (108.973L - 0.612L * c) * c) * c;
-}
-
-// A bound the fast path raised a flag for, or could not form, sends the point
-// to the exact path.
-template <class T>
-bool Failed(const T& result) {
-  if (!FaultFlagRaised(result)) return false;
-  std::feclearexcept(kFaultFlags);
-  return true;
 }
 
 }  // namespace
@@ -53,7 +41,8 @@ std::optional<BoundedPlanePoint> FastGaussKrugerForward(Bounded latitudeSeconds,
   const Bounded Y = ((a5 * l2 + a3) * l2 + 1.0L) * l * N * cosB + 500000.0L;
 
   const BoundedPlanePoint result{X, Y};
-  if (Failed(result) || !(Usable(X) && Usable(Y))) return std::nullopt;
+  // A flag raised for a bound, or a bound not formed, leaves the point to the exact path.
+  if (FaultFlagRaised(result) || !(Usable(X) && Usable(Y))) return std::nullopt;
   return result;
 }
 
@@ -94,7 +83,7 @@ std::optional<BoundedPlaneLatLon> FastGaussKrugerInverse(long double X, long dou
   const Bounded B = BSeconds / 3600.0L;
 
   const BoundedPlaneLatLon result{B, L};
-  if (Failed(result) || !(Usable(B) && Usable(L))) return std::nullopt;
+  if (FaultFlagRaised(result) || !(Usable(B) && Usable(L))) return std::nullopt;
   return result;
 }
 

@@ -22,17 +22,11 @@ constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 }
 
 // Clearing rewrites the whole x87 environment, which costs far more than
-// looking; the flags are almost never set, so look first: at both units'
-// status words, as the C library's fetestexcept does, without its call (this
-// runs for every row and element).
+// looking; the flags are almost never set, so look first.
 static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
-              "the flags are the x87 status word's and MXCSR's own bits");
+              "FaultFlagsUp reads the x87 status word's and MXCSR's own bits");
 void ClearFaults() {
-  unsigned short x87;
-  unsigned int sse;
-  asm volatile("fnstsw %0" : "=m"(x87));
-  asm volatile("stmxcsr %0" : "=m"(sse));
-  if (((x87 | sse) & kFaultFlags) != 0) std::feclearexcept(kFaultFlags);
+  if (FaultFlagsUp()) std::feclearexcept(kFaultFlags);
 }
 
 void fault_check::RaiseFaults() {

@@ -45,6 +45,18 @@ class FloatingPointDivisionByZero : public Error {
 // caller's own library is not the computation's fault.
 void ClearFaults();
 
+// Whether the invalid-operation, division-by-zero or overflow flag is up: read
+// from both units' status words (their bits are the FE_ flags), as the C
+// library's fetestexcept does, without its call, for it runs for every row.
+inline bool FaultFlagsUp() {
+  unsigned short x87;
+  unsigned int sse;
+  asm volatile("fnstsw %0" : "=m"(x87));
+  asm volatile("stmxcsr %0" : "=m"(sse));
+  constexpr unsigned kInvalid = 0x01, kDivisionByZero = 0x04, kOverflow = 0x08;
+  return ((x87 | sse) & (kInvalid | kDivisionByZero | kOverflow)) != 0;
+}
+
 // The parts of Checked and RoundToDouble; nothing else calls them.
 namespace fault_check {
 
