@@ -1,0 +1,729 @@
+// The GIS part of perevod-cli, a module the program loads for a GIS file:
+// the conversion of a layer's points through GDAL/OGR, row by row.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+#include "cli/ExitStatus.h"
+#include "cli/GisFormats.h"
+#include "cli/GisModule.h"
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_pipeline.h>
+#include <tbb/info.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "cli/Directions.h"
+#include "cli/GisCrs.h"
+#include "cli/LineConverter.h"
+#include "cli/StagedOutput.h"
+#include "cli/StderrReport.h"
+#include "cli/TextRow.h"
+#include "sheet/AngleText.h"
+#include "sheet/Commands.h"
+#include "sheet/Zones.h"
+
+namespace cli {
+
+namespace {
+
+
+// A GIS file that cannot be converted; what() names the file, and the layer
+// and the feature where there is one.
+class GisError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What GDAL said of its last failure, for a message.
+std::string GdalReason() {
+  const std::string reason = CPLGetLastErrorMsg();
+  return reason.empty() ? "GDAL gave no reason" : reason;
+}
+
+// Where a row's input is read: a coordinate of its point or an attribute.
+struct InputSource {
+  enum class From { X, Y, Z, Attribute } from;
+  int field = -1;
+  // As messages name it: "geometry x" or the attribute's name.
+  std::string name;
+};
+
+// The shortest decimal text that reads back to the value, without exponent:
+// the text a delimited file holding the value would hold.
+std::string ShortestText(double value) {
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, result.ptr);
+}
+
+std::string FieldText(const OGRFeature& feature, int field) {
+  if (!feature.IsFieldSetAndNotNull(field)) return {};
+  switch (feature.GetFieldDefnRef(field)->GetType()) {
+    case OFTReal:
+      return ShortestText(feature.GetFieldAsDouble(field));
+    case OFTInteger:
+    case OFTInteger64:
+      return std::to_string(feature.GetFieldAsInteger64(field));
+    default:
+      return feature.GetFieldAsString(field);
+  }
+}
+
+// A written text as a coordinate of the output's point: a number, or for an
+// angle either form the command writes.
+std::optional<double> Coordinate(std::string text, bool angle, sheet::Axis axis) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size()) return value;
+  if (!angle) return std::nullopt;
+  try {
+    return sheet::ReadAngle(text, axis);
+  } catch (const geodesy::Error&) {
+    return std::nullopt;
+  }
+}
+
+std::string FlatGeometryName(OGRwkbGeometryType type) {
+  return OGRGeometryTypeToName(wkbFlatten(type));
+}
+
+struct FeatureDeleter {
+  void operator()(OGRFeature* feature) const { OGRFeature::DestroyFeature(feature); }
+};
+using FeaturePtr = std::unique_ptr<OGRFeature, FeatureDeleter>;
+
+// One feature on its way: its input texts, then what the command wrote.
+struct PendingRow {
+  FeaturePtr feature;
+  // Counted from 1 in the input, for messages about delimited text.
+  std::uint64_t number = 0;
+  std::vector<std::string> texts;
+  // Set when the feature holds no point to read, or when its row is bad.
+  std::string message;
+  bool noHeight = false;
+};
+
+// The output's point: which texts (inputs first, then outputs) give its
+// coordinates, and its coordinate reference system.
+struct PointPlan {
+  int x = -1;
+  int y = -1;
+  int z = -1;
+  bool angles = true;
+  // Put in front of a plane Y written without it, as the zone's CRS has it.
+  std::string zonePrefix;
+  OGRSpatialReference crs;
+};
+
+// One thread's row engine: the delimited-text route's row and settings.
+struct RowEngine {
+  RowEngine(bool decimalComma, const sheet::FixedRowSettings& settings)
+      : row(decimalComma, ';'), settings(settings) {}
+  TextRow row;
+  sheet::FixedRowSettings settings;
+  std::vector<std::string_view> fields;
+};
+
+class GisRun {
+ public:
+  GisRun(const Options& options, const GisFormat* inputFormat, const GisFormat& outputFormat,
+         TemporaryNames& names)
+      : options_(options),
+        batch_(options.batch),
+        command_(sheet::Describe(options.batch.conversion)),
+        inputPath_(options.inputs.front()),
+        inputFormat_(inputFormat),
+        outputFormat_(outputFormat),
+        outputName_(options.output.empty() ? "standard output" : options.output),
+        names_(names),
+        report_(::isatty(STDERR_FILENO) == 1, std::nullopt),
+        engines_(options.batch.decimalComma, options.batch.settings) {
+    // The delimited-text route's choices, the inputs in the row's first columns
+    // and the outputs after them.
+    sheet::ColumnLayout layout;
+    for (std::size_t i = 0; i < command_.inputs.size(); ++i)
+      layout.inputs.push_back(static_cast<int>(i) + 1);
+    choices_ = ChoicesOf(batch_.direction, std::move(layout));
+  }
+
+  int Run();
+
+ private:
+  void OpenInput();
+  void PickLayer();
+  void ResolveInputs();
+  void CheckInputCrs() const;
+  void PlanPoint();
+  void CreateOutput();
+  void ReadRow(PendingRow& row, std::uint64_t number);
+  void ConvertRows(std::vector<PendingRow>& rows);
+  void WriteRow(PendingRow& row);
+  std::string Where() const { return inputPath_ + ": layer '" + layerName_ + "'"; }
+  // A feature as messages name it: by its FID, or a row of delimited text by its number.
+  std::string Where(const PendingRow& row) const {
+    return inputFormat_ ? Where() + ": FID " + std::to_string(row.feature->GetFID())
+                        : inputPath_ + ": row " + std::to_string(row.number);
+  }
+
+  const Options& options_;
+  const BatchOptions& batch_;
+  const sheet::CommandDescription& command_;
+  std::string inputPath_;
+  const GisFormat* inputFormat_;  // null for delimited text
+  const GisFormat& outputFormat_;
+  std::string outputName_;
+  TemporaryNames& names_;
+  StderrReport report_;
+
+  GDALDatasetUniquePtr input_;
+  OGRLayer* layer_ = nullptr;
+  std::string layerName_;
+  std::vector<InputSource> sources_;
+  PointPlan point_;
+
+  std::unique_ptr<StagedOutput> staged_;
+  GDALDatasetUniquePtr output_;
+  OGRLayer* outputLayer_ = nullptr;
+  // For each input field, the output field it goes to, or -1.
+  std::vector<int> fieldMap_;
+  // The output fields the run writes: (field, index of its text).
+  std::vector<std::pair<int, std::size_t>> written_;
+  bool transaction_ = false;
+  // Bad rows the output's format cannot hold without a point.
+  std::uint64_t leftOut_ = 0;
+  sheet::CommandChoices choices_;
+  tbb::enumerable_thread_specific<RowEngine> engines_;
+};
+
+char DetectedDelimiter(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  if (line.find('\t') != std::string::npos) return '\t';
+  if (line.find(';') != std::string::npos) return ';';
+  return ',';
+}
+
+std::string SeparatorName(char delimiter) {
+  return delimiter == '\t' ? "TAB" : delimiter == ';' ? "SEMICOLON" : "COMMA";
+}
+
+void GisRun::OpenInput() {
+  const std::string path = inputPath_ == "-" ? "/vsistdin/" : inputPath_;
+  if (inputFormat_) {
+    input_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+  } else {
+    const char delimiter =
+        batch_.delimiter ? *batch_.delimiter : inputPath_ == "-" ? ',' : DetectedDelimiter(path);
+    CPLStringList openOptions;
+    openOptions.SetNameValue("SEPARATOR", SeparatorName(delimiter).c_str());
+    openOptions.SetNameValue("HEADERS", batch_.header ? "YES" : "NO");
+    openOptions.SetNameValue("AUTODETECT_TYPE", "NO");
+    const char* const drivers[] = {"CSV", nullptr};
+    input_.reset(GDALDataset::Open(("CSV:" + path).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
+                                   drivers, openOptions.List()));
+  }
+  if (!input_) throw GisError("cannot read '" + inputPath_ + "': " + GdalReason());
+}
+
+void GisRun::PickLayer() {
+  const int count = input_->GetLayerCount();
+  if (count == 0) throw GisError(inputPath_ + " has no layers");
+  std::string all;
+  for (int i = 0; i < count; ++i)
+    all += (all.empty() ? "" : ", ") + std::string(input_->GetLayer(i)->GetName());
+  if (!options_.layer.empty()) {
+    layer_ = input_->GetLayerByName(options_.layer.c_str());
+    if (!layer_)
+      throw GisError(inputPath_ + " has no layer '" + options_.layer + "' (it has " + all + ")");
+  } else {
+    for (int i = 0; i < count && !layer_; ++i) {
+      const OGRwkbGeometryType type = wkbFlatten(input_->GetLayer(i)->GetGeomType());
+      if (type == wkbPoint) layer_ = input_->GetLayer(i);
+    }
+    if (!layer_) layer_ = input_->GetLayer(0);
+    if (count > 1)
+      report_.Message(inputPath_ + ": converting layer '" + layer_->GetName() + "' of " + all +
+                      " (--layer picks another)");
+  }
+  layerName_ = layer_->GetName();
+  const OGRwkbGeometryType type = wkbFlatten(layer_->GetGeomType());
+  if (type != wkbPoint && type != wkbUnknown && type != wkbNone)
+    throw GisError(Where() + " holds " + FlatGeometryName(type) +
+                   " geometries; perevod-cli converts points only");
+}
+
+void GisRun::ResolveInputs() {
+  OGRFeatureDefn* definition = layer_->GetLayerDefn();
+  const auto attribute = [&](int field) {
+    return InputSource{InputSource::From::Attribute, field,
+                       definition->GetFieldDefn(field)->GetNameRef()};
+  };
+  const std::vector<std::string>& columns = batch_.direction.columns;
+  if (!columns.empty()) {
+    for (const std::string& entry : columns) {
+      if (entry == "@x" || entry == "@y" || entry == "@z") {
+        const auto from = entry == "@x"   ? InputSource::From::X
+                          : entry == "@y" ? InputSource::From::Y
+                                          : InputSource::From::Z;
+        sources_.push_back({from, -1, "geometry " + entry.substr(1)});
+        continue;
+      }
+      int number = 0;
+      const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), number);
+      int field = -1;
+      if (error == std::errc() && end == entry.data() + entry.size()) {
+        if (number < 1 || number > definition->GetFieldCount())
+          throw GisError("--columns: " + Where() + " has " +
+                         std::to_string(definition->GetFieldCount()) + " attributes, not " +
+                         std::to_string(number));
+        field = number - 1;
+      } else {
+        field = definition->GetFieldIndex(entry.c_str());
+      }
+      if (field < 0) {
+        std::string names;
+        for (int i = 0; i < definition->GetFieldCount(); ++i)
+          names += (names.empty() ? "" : ", ") + std::string(definition->GetFieldDefn(i)->GetNameRef());
+        throw GisError("--columns: " + Where() + " has no attribute '" + entry + "' (it has " +
+                       (names.empty() ? "none" : names) + "; @x, @y, @z name the point's)");
+      }
+      sources_.push_back(attribute(field));
+    }
+    return;
+  }
+  if (layer_->GetGeomType() == wkbNone) {
+    // A table of attributes only, as delimited text is: its first columns.
+    if (definition->GetFieldCount() < static_cast<int>(command_.inputs.size()))
+      throw GisError(Where() + " has no points and " + std::to_string(definition->GetFieldCount()) +
+                     " attributes; " + std::string(command_.name) + " reads " +
+                     std::to_string(command_.inputs.size()));
+    for (std::size_t i = 0; i < command_.inputs.size(); ++i)
+      sources_.push_back(attribute(static_cast<int>(i)));
+    return;
+  }
+  // Latitude or X is the point's y, longitude or Y its x: north, then east.
+  sources_.push_back({InputSource::From::Y, -1, "geometry y"});
+  sources_.push_back({InputSource::From::X, -1, "geometry x"});
+  if (command_.inputs.size() < 3) return;
+  // A 2D layer of GPX waypoints keeps their heights in "ele".
+  const int elevation = definition->GetFieldIndex("ele");
+  if (!wkbHasZ(layer_->GetGeomType()) && layer_->GetGeomType() != wkbUnknown && elevation >= 0)
+    sources_.push_back(attribute(elevation));
+  else
+    sources_.push_back({InputSource::From::Z, -1, "geometry z"});
+}
+
+void GisRun::CheckInputCrs() const {
+  const bool fromPoint = std::any_of(sources_.begin(), sources_.end(), [](const InputSource& s) {
+    return s.from != InputSource::From::Attribute;
+  });
+  const OGRSpatialReference* crs = layer_->GetSpatialRef();
+  if (!fromPoint || !crs) return;
+  const Datum datum = InputDatum(command_.command);
+  const OGRSpatialReference expected = GeographicCrs(datum == Datum::Wgs84 ? Datum::Wgs84 : Datum::Sk42);
+  // A 3D CRS (EPSG:4979) holds the same longitudes and latitudes.
+  OGRSpatialReference flat(*crs);
+  flat.DemoteTo2D(nullptr);
+  const bool fits = (datum == Datum::Plane ? flat.IsProjected() : flat.IsGeographic()) &&
+                    flat.IsSameGeogCS(&expected);
+  if (fits) return;
+  const std::string reads = datum == Datum::Wgs84 ? "WGS-84 longitudes and latitudes"
+                            : datum == Datum::Sk42 ? "SK-42 (Pulkovo 1942) longitudes and latitudes"
+                                                   : "SK-42 plane coordinates (Pulkovo 1942)";
+  throw GisError(Where() + " is in " + CrsName(*crs) + "; " + std::string(command_.name) +
+                 " reads " + reads);
+}
+
+void GisRun::PlanPoint() {
+  const std::size_t inputs = command_.inputs.size();
+  const std::span<const sheet::WrittenQuantity> outputs = command_.outputs;
+  const auto output = [&](std::string_view name) {
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+      if (outputs[i].name == name) return static_cast<int>(inputs + i);
+    return -1;
+  };
+  const auto angles = [&](int latitude, int longitude, int height, Datum datum) {
+    point_.y = latitude;
+    point_.x = longitude;
+    point_.z = height;
+    point_.angles = true;
+    point_.crs = GeographicCrs(datum);
+  };
+  const Datum inputDatum = InputDatum(command_.command);
+  const int inputHeight = inputs == 3 ? 2 : -1;
+  if (outputFormat_.wgs84Only) {
+    if (output("B_WGS84") >= 0)
+      angles(output("B_WGS84"), output("L_WGS84"), output("H_WGS84"), Datum::Wgs84);
+    else if (inputDatum == Datum::Wgs84)
+      angles(0, 1, inputHeight, Datum::Wgs84);
+    else
+      throw GisError(std::string(outputFormat_.title) + " holds WGS-84 points, and " +
+                     std::string(command_.name) + " neither reads nor writes them");
+    return;
+  }
+  const sheet::ZoneChoice& zone = batch_.direction.zone;
+  if (sheet::WritesPlane(command_.command) && zone.rule == sheet::ZoneRule::Fixed) {
+    point_.y = output("X");
+    point_.x = output("Y");
+    point_.z = output("H_SK42");
+    point_.angles = false;
+    if (zone.fixedZone) {
+      point_.crs = ZoneCrs(*zone.fixedZone);
+      if (!zone.numberInY) point_.zonePrefix = std::to_string(*zone.fixedZone);
+    } else {
+      sheet::FixedRowSettings settings = batch_.settings;
+      const double meridian = static_cast<double>(settings.AxialMeridian());
+      point_.crs = AxialMeridianCrs(meridian);
+    }
+    return;
+  }
+  // The last point the command writes, else the point it reads.
+  const int wgs = output("B_WGS84");
+  const int sk42 = output("B_SK42");
+  if (wgs >= 0 && wgs > sk42)
+    angles(wgs, output("L_WGS84"), output("H_WGS84"), Datum::Wgs84);
+  else if (sk42 >= 0)
+    angles(sk42, output("L_SK42"), output("H_SK42"), Datum::Sk42);
+  else
+    angles(0, 1, inputHeight, inputDatum);
+}
+
+void GisRun::CreateOutput() {
+  GDALDriver* driver =
+      GetGDALDriverManager()->GetDriverByName(std::string(outputFormat_.driver).c_str());
+  if (!driver)
+    throw GisError("GDAL has no " + std::string(outputFormat_.driver) + " driver, which " +
+                   outputName_ + " needs");
+  std::string path = "/vsistdout/";
+  if (!options_.output.empty()) {
+    staged_ = std::make_unique<StagedOutput>(options_.output, names_);
+    path = staged_->path();
+  } else if (!outputFormat_.text) {
+    throw GisError(std::string(outputFormat_.title) +
+                   " is written to a file only; give -o FILE");
+  }
+  CPLStringList datasetOptions;
+  if (outputFormat_.driver == "GPX") datasetOptions.SetNameValue("GPX_USE_EXTENSIONS", "YES");
+  // The output's SQLite cache (GeoPackage) holds its spatial index as it grows,
+  // which at GDAL's default is read again and again: a million points take
+  // 16 s instead of 25. The input, read once in order, keeps the default.
+  const bool defaultCache = !CPLGetConfigOption("OGR_SQLITE_CACHE", nullptr);
+  if (defaultCache) CPLSetConfigOption("OGR_SQLITE_CACHE", "128");
+  output_.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, datasetOptions.List()));
+  if (defaultCache) CPLSetConfigOption("OGR_SQLITE_CACHE", nullptr);
+  if (!output_) throw GisError("cannot create '" + outputName_ + "': " + GdalReason());
+
+  CPLStringList layerOptions;
+  if (outputFormat_.driver == "ESRI Shapefile") layerOptions.SetNameValue("ENCODING", "UTF-8");
+  // A spatial index would put the points in its own order, not the input's.
+  if (outputFormat_.driver == "FlatGeobuf") layerOptions.SetNameValue("SPATIAL_INDEX", "NO");
+  if (outputFormat_.text) {
+    layerOptions.SetNameValue("SEPARATOR", SeparatorName(batch_.delimiter.value_or(',')).c_str());
+    layerOptions.SetNameValue("STRING_QUOTING", "IF_NEEDED");
+  }
+  const OGRwkbGeometryType type =
+      outputFormat_.text ? wkbNone : point_.z >= 0 ? wkbPoint25D : wkbPoint;
+  outputLayer_ = output_->CreateLayer(layerName_.c_str(), outputFormat_.text ? nullptr : &point_.crs,
+                                      type, layerOptions.List());
+  if (!outputLayer_) throw GisError("cannot create '" + outputName_ + "': " + GdalReason());
+
+  // The fields: the input's, in its order, then the row's own ones it lacks:
+  // the coordinates read from the point, then those the command writes. An
+  // input field named as one the command writes is given its text.
+  // A coordinate read from the point is added only where no attribute has
+  // its name: the attribute keeps its own text.
+  OGRFeatureDefn* definition = layer_->GetLayerDefn();
+  std::vector<std::pair<std::string, std::size_t>> own;
+  for (std::size_t i = 0; i < sources_.size(); ++i)
+    if (sources_[i].from != InputSource::From::Attribute &&
+        definition->GetFieldIndex(std::string(command_.inputs[i]).c_str()) < 0)
+      own.emplace_back(std::string(command_.inputs[i]), i);
+  for (std::size_t i = 0; i < command_.outputs.size(); ++i)
+    own.emplace_back(std::string(command_.outputs[i].name), command_.inputs.size() + i);
+
+  fieldMap_.assign(static_cast<std::size_t>(definition->GetFieldCount()), -1);
+  if (!outputFormat_.attributes) {
+    report_.Message(outputName_ + ": " + std::string(outputFormat_.title) +
+                    " holds no attributes; only the points are written");
+    return;
+  }
+  const auto create = [&](OGRFieldDefn&& field) {
+    const int before = outputLayer_->GetLayerDefn()->GetFieldCount();
+    if (outputLayer_->CreateField(&field, TRUE) != OGRERR_NONE)
+      throw GisError("cannot create attribute '" + std::string(field.GetNameRef()) + "' in '" +
+                     outputName_ + "': " + GdalReason());
+    // A field the format has of its own (GPX's "ele", "name") is not added
+    // again; a new one may be renamed (a Shapefile's ten characters).
+    const int after = outputLayer_->GetLayerDefn()->GetFieldCount();
+    return after > before ? after - 1
+                          : outputLayer_->GetLayerDefn()->GetFieldIndex(field.GetNameRef());
+  };
+  std::vector<bool> placed(own.size(), false);
+  for (int i = 0; i < definition->GetFieldCount(); ++i) {
+    OGRFieldDefn* field = definition->GetFieldDefn(i);
+    const auto same = std::find_if(own.begin(), own.end(), [&](const auto& o) {
+      return EQUAL(o.first.c_str(), field->GetNameRef());
+    });
+    if (same == own.end()) {
+      fieldMap_[static_cast<std::size_t>(i)] = create(OGRFieldDefn(field));
+      continue;
+    }
+    placed[static_cast<std::size_t>(same - own.begin())] = true;
+    written_.emplace_back(create(OGRFieldDefn(field->GetNameRef(), OFTString)), same->second);
+  }
+  for (std::size_t i = 0; i < own.size(); ++i)
+    if (!placed[i]) written_.emplace_back(create(OGRFieldDefn(own[i].first.c_str(), OFTString)), own[i].second);
+
+  transaction_ = output_->StartTransaction() == OGRERR_NONE;
+}
+
+void GisRun::ReadRow(PendingRow& row, std::uint64_t number) {
+  row.number = number;
+  row.texts.assign(sources_.size(), std::string());
+  const OGRGeometry* geometry = row.feature->GetGeometryRef();
+  const OGRPoint* point = nullptr;
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    const InputSource& source = sources_[i];
+    if (source.from == InputSource::From::Attribute) {
+      row.texts[i] = FieldText(*row.feature, source.field);
+      continue;
+    }
+    if (!point) {
+      if (!geometry || geometry->IsEmpty()) {
+        row.message = Where(row) + ": no point to read";
+        return;
+      }
+      if (wkbFlatten(geometry->getGeometryType()) != wkbPoint) {
+        row.message = Where(row) + ": a " + FlatGeometryName(geometry->getGeometryType()) +
+                      ", not a point";
+        return;
+      }
+      point = geometry->toPoint();
+    }
+    switch (source.from) {
+      case InputSource::From::X:
+        row.texts[i] = ShortestText(point->getX());
+        break;
+      case InputSource::From::Y:
+        row.texts[i] = ShortestText(point->getY());
+        break;
+      case InputSource::From::Z:
+        row.noHeight = !point->Is3D();
+        row.texts[i] = row.noHeight ? "0" : ShortestText(point->getZ());
+        break;
+      case InputSource::From::Attribute:
+        break;
+    }
+  }
+}
+
+void GisRun::ConvertRows(std::vector<PendingRow>& rows) {
+  const std::size_t inputs = command_.inputs.size();
+  const std::size_t outputs = command_.outputs.size();
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows.size(), 256), [&](const auto& range) {
+    RowEngine& engine = engines_.local();
+    for (std::size_t r = range.begin(); r != range.end(); ++r) {
+      PendingRow& row = rows[r];
+      if (!row.message.empty()) continue;
+      engine.fields.assign(row.texts.begin(), row.texts.end());
+      engine.row.Reset(engine.fields);
+      const auto source = [&](int column) {
+        const std::size_t i = static_cast<std::size_t>(column - 1);
+        return i < inputs ? sources_[i].name : std::string("column ") + std::to_string(column);
+      };
+      try {
+        sheet::ConvertRow(command_.command, choices_, engine.row, engine.settings, inputs);
+        for (std::size_t i = 0; i < outputs; ++i)
+          row.texts.emplace_back(engine.row.Field(static_cast<int>(inputs + 1 + i)));
+      } catch (const BadField& e) {
+        row.message = Where(row) + ": " + source(e.column()) + ": '" + Printable(e.text()) + "' " +
+                      e.fault();
+      } catch (const sheet::RefusedValue& e) {
+        const std::size_t i = static_cast<std::size_t>(e.column() - 1);
+        row.message = Where(row) + ": " + source(e.column()) + ": '" +
+                      Printable(i < inputs ? row.texts[i] : "") + "' " + e.what();
+      } catch (const geodesy::Error& e) {
+        row.message = Where(row) + ": " + e.what();
+      }
+    }
+  });
+}
+
+void GisRun::WriteRow(PendingRow& row) {
+  if (!row.message.empty() && !outputFormat_.featuresWithoutPoint) {
+    ++leftOut_;
+    return;
+  }
+  OGRFeature out(outputLayer_->GetLayerDefn());
+  if (outputFormat_.attributes) out.SetFieldsFrom(row.feature.get(), fieldMap_.data(), TRUE);
+  const bool converted = row.message.empty();
+  for (const auto& [field, text] : written_)
+    if (text < row.texts.size() && (converted || text < command_.inputs.size()))
+      out.SetField(field, row.texts[text].c_str());
+  if (converted && !outputFormat_.text) {
+    std::string east = row.texts[static_cast<std::size_t>(point_.x)];
+    if (!point_.zonePrefix.empty()) {
+      const std::size_t whole = std::min(east.find_first_of(".,"), east.size());
+      if (whole <= 6 && !east.empty() && std::isdigit(static_cast<unsigned char>(east[0])))
+        east = point_.zonePrefix + std::string(6 - whole, '0') + east;
+    }
+    std::optional<double> x = Coordinate(east, point_.angles, sheet::Axis::Longitude);
+    const std::optional<double> y =
+        Coordinate(row.texts[static_cast<std::size_t>(point_.y)], point_.angles, sheet::Axis::Latitude);
+    std::optional<double> z;
+    if (point_.z >= 0) z = Coordinate(row.texts[static_cast<std::size_t>(point_.z)], false, sheet::Axis::Latitude);
+    if (!x || !y || (point_.z >= 0 && !z))
+      throw GisError(Where(row) + ": the converted point is no number");
+    if (!point_.zonePrefix.empty() && east == row.texts[static_cast<std::size_t>(point_.x)])
+      *x += std::stod(point_.zonePrefix) * 1e6;
+    out.SetGeometryDirectly(z ? new OGRPoint(*x, *y, *z) : new OGRPoint(*x, *y));
+  }
+  if (outputLayer_->CreateFeature(&out) != OGRERR_NONE)
+    throw GisError("cannot write " + Where(row) + " to '" + outputName_ + "': " + GdalReason());
+}
+
+int GisRun::Run() {
+  OpenInput();
+  PickLayer();
+  ResolveInputs();
+  CheckInputCrs();
+  PlanPoint();
+  CreateOutput();
+
+  // Read, converted and written at once, in batches: reading and writing
+  // each in order, one batch at a time, the rows of a batch on all threads.
+  constexpr std::size_t kBatchRows = 8192;
+  constexpr std::uint64_t kTransactionRows = 131072;
+  using Batch = std::shared_ptr<std::vector<PendingRow>>;
+  std::uint64_t read = 0;
+  std::uint64_t rows = 0;
+  std::uint64_t badRows = 0;
+  std::uint64_t noHeight = 0;
+  std::uint64_t sinceCommit = 0;
+  std::atomic<bool> stopped = false;  // at a bad row, without --keep-going
+  layer_->ResetReading();
+  const auto readBatch = [&](tbb::flow_control& control) -> Batch {
+    auto batch = std::make_shared<std::vector<PendingRow>>();
+    CPLErrorReset();
+    while (!stopped && batch->size() < kBatchRows) {
+      FeaturePtr feature(layer_->GetNextFeature());
+      if (!feature) break;
+      PendingRow& row = batch->emplace_back();
+      row.feature = std::move(feature);
+      ReadRow(row, ++read);
+    }
+    if (CPLGetLastErrorType() == CE_Failure)
+      throw GisError("cannot read '" + inputPath_ + "': " + GdalReason());
+    if (batch->empty()) control.stop();
+    return batch;
+  };
+  const auto writeBatch = [&](const Batch& batch) {
+    for (PendingRow& row : *batch) {
+      if (stopped) return;
+      ++rows;
+      if (row.noHeight) ++noHeight;
+      if (!row.message.empty()) {
+        ++badRows;
+        report_.Message(row.message);
+        if (!batch_.keepGoing) {
+          stopped = true;
+          return;
+        }
+      }
+      WriteRow(row);
+      if (transaction_ && ++sinceCommit == kTransactionRows) {
+        sinceCommit = 0;
+        if (output_->CommitTransaction() != OGRERR_NONE ||
+            output_->StartTransaction() != OGRERR_NONE)
+          throw GisError("cannot write '" + outputName_ + "': " + GdalReason());
+      }
+    }
+    report_.Progress(rows, 0);
+  };
+  // No more threads than the process may run on (as the text route has it):
+  // TBB warns on standard error of a larger arena, under taskset say.
+  tbb::task_arena arena(static_cast<int>(
+      std::min<unsigned>(std::max(1u, batch_.threads), tbb::info::default_concurrency())));
+  arena.execute([&] {
+    tbb::parallel_pipeline(
+        4,
+        tbb::make_filter<void, Batch>(tbb::filter_mode::serial_in_order, readBatch) &
+            tbb::make_filter<Batch, Batch>(tbb::filter_mode::parallel,
+                                           [&](Batch batch) {
+                                             ConvertRows(*batch);
+                                             return batch;
+                                           }) &
+            tbb::make_filter<Batch, void>(tbb::filter_mode::serial_in_order, writeBatch));
+  });
+  if (stopped) {
+    report_.Finish();
+    return kExitFailure;
+  }
+  if (transaction_ && output_->CommitTransaction() != OGRERR_NONE)
+    throw GisError("cannot write '" + outputName_ + "': " + GdalReason());
+  CPLErrorReset();
+  output_.reset();
+  if (CPLGetLastErrorType() == CE_Failure)
+    throw GisError("cannot write '" + outputName_ + "': " + GdalReason());
+  report_.Finish();
+  if (noHeight > 0)
+    std::fprintf(stderr,
+                 "perevod-cli: %s: %llu points have no height (z); H is taken as 0 (--columns "
+                 "names an attribute to read it from)\n",
+                 Where().c_str(), static_cast<unsigned long long>(noHeight));
+  if (leftOut_ > 0)
+    std::fprintf(stderr, "perevod-cli: %s: %s holds no feature without a point; %llu bad %s left out\n",
+                 outputName_.c_str(), std::string(outputFormat_.title).c_str(),
+                 static_cast<unsigned long long>(leftOut_), leftOut_ == 1 ? "row is" : "rows are");
+  if (staged_) staged_->Commit();
+  if (badRows > 0) {
+    std::fprintf(stderr, "%llu of %llu rows could not be converted\n",
+                 static_cast<unsigned long long>(badRows), static_cast<unsigned long long>(rows));
+    return kExitFailure;
+  }
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace cli
+
+extern "C" [[gnu::visibility("default")]] int PerevodRunGisFiles(const cli::Options& options,
+                                                                 const cli::GisFormat* inputFormat,
+                                                                 const cli::GisFormat& outputFormat,
+                                                                 cli::TemporaryNames& names) {
+  using namespace cli;
+  // GDAL's own messages are not printed: its reasons go into ours.
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  // SQLite (GeoPackage) need not wait for the disk at each transaction: the
+  // output is staged and flushed once, when complete.
+  if (!CPLGetConfigOption("OGR_SQLITE_SYNCHRONOUS", nullptr))
+    CPLSetConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
+  GDALAllRegister();
+  try {
+    return GisRun(options, inputFormat, outputFormat, names).Run();
+  } catch (const GisError& e) {
+    return Fail(e.what());
+  }
+}
+static_assert(std::is_same_v<decltype(&PerevodRunGisFiles), cli::GisRunEntry>);
