@@ -409,10 +409,11 @@ TEST_F(GisFiles, SignalRemovesTheStagedOutput) {
     ::_exit(127);
   }
   ::close(input[0]);
-  // Enough rows for the run to be writing its output, and standard input
+  // Enough rows for the run to be writing its output (the pipe holds 64 KiB:
+  // the writes end only once the run has read the rest), and standard input
   // left open, so that the run waits for more.
   std::string rows = "name,B,L,H\n";
-  for (int i = 0; i < 200000; ++i) rows += "P" + std::to_string(i) + ",55.1,61.6,100\n";
+  for (int i = 0; i < 20000; ++i) rows += "P" + std::to_string(i) + ",55.1,61.6,100\n";
   for (std::size_t done = 0; done < rows.size();) {
     const ssize_t n = ::write(input[1], rows.data() + done, rows.size() - done);
     ASSERT_GT(n, 0);
