@@ -1,5 +1,6 @@
 // Both batch commands through Calc leave the sheet as the row-by-row loop
 // leaves the built-in sheet, with the same digits.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -247,6 +248,11 @@ TEST_F(OfficeBatchTest, ConvertsTheCurrentDocumentHoweverItWasOpened) {
     uno::Reference<css::frame::XModel> document(loader->loadComponentFromURL(Ou(url), Ou(target), 0, {}),
                                                 uno::UNO_QUERY_THROW);
     Select(document, "A1:B2");
+    // The batch takes the document of the window activated last, and the
+    // window system activates a new window in its own time.
+    EXPECT_TRUE(WaitFor([&] { return app.Desktop()->getCurrentComponent() == document; },
+                        std::chrono::seconds(60)))
+        << "the window of " << url << " was never activated";
     return document;
   };
   // Each check clears what the batch wrote, so that a later batch that went
