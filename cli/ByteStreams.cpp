@@ -10,13 +10,13 @@
 
 namespace cli {
 
-namespace {
+std::string ErrnoReason() { return std::strerror(errno); }
 
-std::string Reason() { return std::strerror(errno); }
+namespace {
 
 int OpenForReading(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw IoError("cannot open '" + path + "': " + Reason());
+  if (fd < 0) throw IoError("cannot open '" + path + "': " + ErrnoReason());
   return fd;
 }
 
@@ -31,7 +31,7 @@ std::size_t FdSource::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) throw IoError("cannot read " + name_ + ": " + Reason());
+    if (errno != EINTR) throw IoError("cannot read " + name_ + ": " + ErrnoReason());
   }
 }
 
@@ -51,7 +51,7 @@ void FdSink::Write(std::string_view bytes) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw IoError("cannot write " + name_ + ": " + Reason());
+      throw IoError("cannot write " + name_ + ": " + ErrnoReason());
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }

@@ -16,6 +16,9 @@ class IoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What errno says of the last failed call, for an IoError's message.
+std::string ErrnoReason();
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;

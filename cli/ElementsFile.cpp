@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 constexpr std::array<std::string_view, 2> kStages{"sk42_to_pz", "pz_to_wgs"};
-constexpr std::array<std::string_view, 7> kElements{"dX", "dY", "dZ", "wx", "wy", "wz", "m"};
+constexpr std::array<std::string_view, 7> kElementNames{"dX", "dY", "dZ", "wx", "wy", "wz", "m"};
 
 constexpr std::string_view kBlanks = " \t\r";
 
@@ -36,16 +36,16 @@ std::string_view TrimmedEnd(std::string_view text) {
 // Index 0-6 of sk42_to_pz's elements, 7-13 of pz_to_wgs's.
 std::optional<std::size_t> ElementIndex(std::string_view name) {
   for (std::size_t s = 0; s < kStages.size(); ++s)
-    for (std::size_t e = 0; e < kElements.size(); ++e)
-      if (name.size() == kStages[s].size() + 1 + kElements[e].size() &&
+    for (std::size_t e = 0; e < kElementNames.size(); ++e)
+      if (name.size() == kStages[s].size() + 1 + kElementNames[e].size() &&
           name.starts_with(kStages[s]) && name[kStages[s].size()] == '.' &&
-          name.ends_with(kElements[e]))
-        return s * kElements.size() + e;
+          name.ends_with(kElementNames[e]))
+        return s * kElementNames.size() + e;
   return std::nullopt;
 }
 
 std::string ElementName(std::size_t index) {
-  return std::string(kStages[index / 7]) + "." + std::string(kElements[index % 7]);
+  return std::string(kStages[index / 7]) + "." + std::string(kElementNames[index % 7]);
 }
 
 }  // namespace

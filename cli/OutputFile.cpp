@@ -5,15 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
 namespace cli {
 
 namespace {
-
-std::string Reason() { return std::strerror(errno); }
 
 unsigned NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -53,14 +50,14 @@ OutputFile::OutputFile(std::string path, TemporaryNames& names)
     if (!S_ISREG(st.st_mode)) {
       // A device or a pipe cannot be replaced, and must not be: it is written directly.
       fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd_ < 0) throw IoError("cannot open '" + path_ + "': " + Reason());
+      if (fd_ < 0) throw IoError("cannot open '" + path_ + "': " + ErrnoReason());
       kind_ = Kind::Direct;
       sink_ = std::make_unique<FdSink>(fd_, "'" + path_ + "'");
       return;
     }
     // A file we may not write is refused, as the shell refuses it, not replaced.
     if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
-      throw IoError("cannot write '" + path_ + "': " + Reason());
+      throw IoError("cannot write '" + path_ + "': " + ErrnoReason());
     exists_ = true;
     mode_ = st.st_mode & 07777;
   } else {
@@ -110,12 +107,12 @@ void OutputFile::OpenTemporary() {
     fd_ = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     return fd_ >= 0;
   });
-  if (!created) throw IoError("cannot create a temporary file beside '" + path_ + "': " + Reason());
+  if (!created) throw IoError("cannot create a temporary file beside '" + path_ + "': " + ErrnoReason());
   kind_ = Kind::Named;
 }
 
 void OutputFile::Fail(const char* what) const {
-  throw IoError(std::string("cannot ") + what + " '" + path_ + "': " + Reason());
+  throw IoError(std::string("cannot ") + what + " '" + path_ + "': " + ErrnoReason());
 }
 
 void OutputFile::Commit() {

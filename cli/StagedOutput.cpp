@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -16,19 +14,13 @@ namespace cli {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Reason() { return std::strerror(errno); }
-
-}  // namespace
-
 StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
     : target_(std::move(target)), names_(names) {
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw IoError("cannot write '" + target_ + "': it is a directory");
     if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
-      throw IoError("cannot write '" + target_ + "': " + Reason());
+      throw IoError("cannot write '" + target_ + "': " + ErrnoReason());
   }
   const fs::path targetPath(target_);
   const std::string parent =
@@ -38,7 +30,7 @@ StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
   names_.Named(pattern);
   if (!::mkdtemp(pattern.data())) {
     names_.Unnamed();
-    throw IoError("cannot create a temporary directory beside '" + target_ + "': " + Reason());
+    throw IoError("cannot create a temporary directory beside '" + target_ + "': " + ErrnoReason());
   }
   names_.Named(pattern);
   directory_ = pattern;
@@ -69,7 +61,7 @@ void StagedOutput::Commit() {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
       if (fd >= 0) ::close(fd);
-      throw IoError("cannot write '" + (parent / file.filename()).string() + "': " + Reason());
+      throw IoError("cannot write '" + (parent / file.filename()).string() + "': " + ErrnoReason());
     }
     ::close(fd);
   }
@@ -77,7 +69,7 @@ void StagedOutput::Commit() {
   for (const fs::path& file : files) {
     const std::string to = (parent / file.filename()).string();
     if (::rename(file.c_str(), to.c_str()) != 0)
-      throw IoError("cannot replace '" + to + "': " + Reason());
+      throw IoError("cannot replace '" + to + "': " + ErrnoReason());
   }
   RemoveDirectory();
 }
