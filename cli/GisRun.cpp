@@ -1,37 +1,35 @@
 // The GIS part of perevod-cli, a module the program loads for a GIS file:
 // the conversion of a layer's points through GDAL/OGR, row by row.
-#include <unistd.h>
-
-#include <cstdio>
-#include <string>
-#include <type_traits>
-
-#include "cli/ExitStatus.h"
-#include "cli/GisFormats.h"
-#include "cli/GisModule.h"
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 #include <tbb/enumerable_thread_specific.h>
+#include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
-#include <tbb/info.h>
 #include <tbb/task_arena.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cli/Directions.h"
+#include "cli/ExitStatus.h"
 #include "cli/GisCrs.h"
+#include "cli/GisFormats.h"
+#include "cli/GisModule.h"
 #include "cli/LineConverter.h"
 #include "cli/StagedOutput.h"
 #include "cli/StderrReport.h"
@@ -43,7 +41,6 @@
 namespace cli {
 
 namespace {
-
 
 // A GIS file that cannot be converted; what() names the file, and the layer
 // and the feature where there is one.
