@@ -130,9 +130,11 @@ _ROWS_DOC = """
 
 
 def _documented(function):
-    """Fills the shared paragraphs into the function's docstring."""
-    function.__doc__ = function.__doc__.format(elements=_ELEMENTS_DOC, common=_COMMON_DOC,
-                                               rows=_ROWS_DOC)
+    """Fills the shared paragraphs into the function's docstring; python -OO
+    strips docstrings, and there is none to fill."""
+    if function.__doc__ is not None:
+        function.__doc__ = function.__doc__.format(elements=_ELEMENTS_DOC, common=_COMMON_DOC,
+                                                   rows=_ROWS_DOC)
     return function
 
 

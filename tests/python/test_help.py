@@ -1,6 +1,8 @@
 """help(perevod) is a usable manual: every public function documents every argument."""
 
 import inspect
+import subprocess
+import sys
 
 import pytest
 
@@ -32,3 +34,13 @@ def test_the_package_lists_its_functions_and_errors():
     assert all(issubclass(getattr(perevod, e), perevod.Error)
                for e in ("NotANumber", "FloatingPointOverflow", "InvalidFloatingPointOperation",
                          "FloatingPointDivisionByZero"))
+
+
+def test_the_package_imports_and_converts_without_docstrings():
+    """python -OO strips every docstring: the package must not need them."""
+    code = ("import perevod, perevod.pandas, perevod.dask\n"
+            "assert perevod.wgs84_to_sk42.__doc__ is None\n"
+            "print(perevod.wgs84_to_sk42(55.135931133333, 61.695323172222, 193.944)[0])\n")
+    done = subprocess.run([sys.executable, "-OO", "-c", code], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.startswith("55.13553658008")
