@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "geodesy/Records.h"
@@ -10,11 +11,18 @@
 
 namespace pyperevod {
 
-// An input argument: a value for every element, or one value for all.
+// An input argument: a value for every element, or one value for all. A NumPy
+// array's data need not be aligned for double (a view at an odd byte offset of
+// a buffer), so each value is copied out byte by byte instead of loaded.
 struct Column {
-  const double* data;
+  const void* data;
   bool single;
-  double operator[](std::size_t i) const { return data[single ? 0 : i]; }
+  double operator[](std::size_t i) const {
+    double value;
+    std::memcpy(&value, static_cast<const unsigned char*>(data) + (single ? 0 : i) * sizeof value,
+                sizeof value);
+    return value;
+  }
 };
 
 // Where the results of n elements go. Without a mask the first fault stops the
