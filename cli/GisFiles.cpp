@@ -34,6 +34,12 @@ int RunGisFiles(const Options& options, TemporaryNames& names) {
 #if PEREVOD_WITH_GDAL
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
   const std::string module = program.parent_path() / PEREVOD_GIS_MODULE_FROM_PROGRAM;
+  // The GIS part and GDAL come in a package of their own, which perevod-cli
+  // only recommends; a module that is there but cannot be read is dlopen's to explain.
+  std::error_code unreadable;
+  if (!std::filesystem::exists(module, unreadable) && !unreadable)
+    return Fail("GIS files are read and written by the GIS part, which is not installed "
+                "(on Debian: apt install perevod-gis)");
   void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   void* entry = handle ? ::dlsym(handle, "PerevodRunGisFiles") : nullptr;
   if (!entry) {
