@@ -9,13 +9,24 @@ Every file has a header line that names the columns the command reads (B, L,
 H for wgs-to-sk42); they are read as float64 whether a file's values have
 decimals or not. Each output has the input's columns and those the command
 adds; it appears under its name only when it is complete, so an output
-directory never holds a partial file. An error names the file and the row.
-Without --scheduler a local cluster of --workers processes runs the work.
+directory never holds a partial file. An error names the file and the row
+(counted from 0 after the header, as perevod's errors count). Without
+--scheduler a local cluster of --workers processes runs the work.
+
+Each run writes its files in a hidden directory of its own in the output
+directory, .perevod-run-ID.part, and renames each into place when it is
+complete; the run removes that directory when it ends, with whatever a killed
+worker left there. A run that was itself killed leaves it behind with its lock
+file, .perevod-run-ID.lock: the next run over the same output directory removes
+both once the lock is free, so never those of a run still going.
 """
 
 import argparse
+import contextlib
+import fcntl
 import glob
 import os
+import shutil
 import uuid
 
 import dask
@@ -36,21 +47,109 @@ def _in_file(error, source):
     return ValueError(f"{source}: {error}")
 
 
-def convert_file(source, target, command="wgs-to-sk42", axial_meridian=None):
-    """Converts the CSV file source into target, written under a temporary
-    name beside it and renamed when complete."""
-    columns = perevod.pandas.input_columns(command)
+def _number(text):
+    """Whether pandas reads the cell as a number (Python's float, but for the
+    digit separator "_" that only Python takes)."""
+    if "_" in text:
+        return False
+    try:
+        float(text)
+    except ValueError:
+        return False
+    return True
+
+
+def _bad_cell(source, columns):
+    """perevod.NotANumber for the first cell of columns in source that is not a
+    number, or None: pandas names neither its row nor its column."""
+    texts = pd.read_csv(source, dtype={c: str for c in columns})
+    for row, cells in enumerate(texts[list(columns)].itertuples(index=False)):
+        for column, cell in zip(columns, cells):
+            if isinstance(cell, str) and not _number(cell):
+                error = perevod.NotANumber(
+                    f"row {row}: {column}: '{cell}' is not a valid floating point value")
+                error.index, error.text, error.argument = row, cell, column
+                return error
+    return None
+
+
+def _read(source, columns):
     try:
         # "round_trip" reads each text as its nearest double.
-        table = pd.read_csv(source, float_precision="round_trip",
-                            dtype={c: np.float64 for c in columns})
+        return pd.read_csv(source, float_precision="round_trip",
+                           dtype={c: np.float64 for c in columns})
+    except ValueError as e:
+        raise (_bad_cell(source, columns) or e) from None
+
+
+_RUN_PREFIX = ".perevod-run-"
+
+
+def _remove_dead_runs(directory):
+    """Removes what runs that were killed left in directory: a run's staging
+    directory goes with its lock file once the lock is free, and one without a
+    lock file (made first, removed last) is dead too."""
+    for name in os.listdir(directory):
+        if not (name.startswith(_RUN_PREFIX) and name.endswith(".part")):
+            continue
+        staging = os.path.join(directory, name)
+        lock = staging[:-len(".part")] + ".lock"
+        try:
+            descriptor = os.open(lock, os.O_RDWR)
+        except FileNotFoundError:
+            shutil.rmtree(staging, ignore_errors=True)
+            continue
+        try:
+            fcntl.flock(descriptor, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            os.close(descriptor)
+            continue  # a run still going
+        try:
+            shutil.rmtree(staging, ignore_errors=True)
+            with contextlib.suppress(FileNotFoundError):
+                os.remove(lock)
+        finally:
+            os.close(descriptor)
+
+
+@contextlib.contextmanager
+def staging_directory(target):
+    """A hidden directory of this run's own in the output directory target,
+    where its files are written before they are renamed into place; removed at
+    the end with whatever is left in it. Runs that were killed are cleared first."""
+    _remove_dead_runs(target)
+    run = os.path.join(target, f"{_RUN_PREFIX}{uuid.uuid4().hex}")
+    descriptor = os.open(run + ".lock", os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o600)
+    try:
+        fcntl.flock(descriptor, fcntl.LOCK_EX)
+        os.mkdir(run + ".part")
+        try:
+            yield run + ".part"
+        finally:
+            shutil.rmtree(run + ".part", ignore_errors=True)
+            os.remove(run + ".lock")
+    finally:
+        os.close(descriptor)
+
+
+def convert_file(source, target, command="wgs-to-sk42", axial_meridian=None, staging=None):
+    """Converts the CSV file source into target, written in the directory
+    staging (one of staging_directory, in target's directory; by default a new
+    one for this file) and renamed into place when complete."""
+    if staging is None:
+        with staging_directory(os.path.dirname(target) or ".") as staging:
+            return convert_file(source, target, command, axial_meridian, staging)
+    columns = perevod.pandas.input_columns(command)
+    try:
+        table = _read(source, columns)
         # Dask runs the files side by side: one thread for each.
         converted = perevod.pandas.convert(table, command, axial_meridian=axial_meridian,
                                            threads=1)
     except ValueError as e:
         raise _in_file(e, source) from None
-    directory, name = os.path.split(target)
-    temporary = os.path.join(directory, f".{name}.{uuid.uuid4().hex}.part")
+    # A name of its own: a task that Dask runs again after a worker was lost
+    # does not meet the first attempt's file.
+    temporary = os.path.join(staging, f"{os.path.basename(target)}.{uuid.uuid4().hex}")
     try:
         with open(temporary, "x", newline="") as out:
             converted.to_csv(out, index=False)
@@ -58,9 +157,10 @@ def convert_file(source, target, command="wgs-to-sk42", axial_meridian=None):
             os.fsync(out.fileno())
         os.replace(temporary, target)
     except BaseException:
-        if os.path.exists(temporary):
+        with contextlib.suppress(FileNotFoundError):
             os.remove(temporary)
         raise
+    return None
 
 
 def _failure(*args):
@@ -80,10 +180,11 @@ def convert_directory(source, target, command="wgs-to-sk42", axial_meridian=None
     if not inputs:
         raise FileNotFoundError(f"no *.csv file in {source}")
     os.makedirs(target, exist_ok=True)
-    tasks = [dask.delayed(_failure)(path, os.path.join(target, os.path.basename(path)),
-                                    command, axial_meridian)
-             for path in inputs]
-    failures = [e for e in dask.compute(*tasks) if e is not None]
+    with staging_directory(target) as staging:
+        tasks = [dask.delayed(_failure)(path, os.path.join(target, os.path.basename(path)),
+                                        command, axial_meridian, staging)
+                 for path in inputs]
+        failures = [e for e in dask.compute(*tasks) if e is not None]
     if failures:
         if len(failures) > 1:
             failures[0].add_note(f"{len(failures) - 1} more files failed as well")
@@ -91,7 +192,7 @@ def convert_directory(source, target, command="wgs-to-sk42", axial_meridian=None
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=(__doc__ or "").split("\n", 1)[0])
     parser.add_argument("source")
     parser.add_argument("target")
     parser.add_argument("--command", default="wgs-to-sk42")

@@ -2,7 +2,10 @@
 single-process result; it declares its output without computing anything. The
 README's example converts a directory of files."""
 
+import fcntl
 import os
+import subprocess
+import sys
 
 import numpy as np
 import pandas as pd
@@ -141,3 +144,68 @@ def test_an_output_appears_only_when_it_is_complete(frame, example, tmp_path, mo
         example.convert_directory(str(source), str(target), "wgs-to-sk42", "63")
     assert os.listdir(target) == ["north.csv"]
     assert (target / "north.csv").read_text() == "the output of an earlier run\n"
+
+
+def test_a_text_cell_names_its_file_row_and_column(client, frame, example, tmp_path):
+    source, target = tmp_path / "in", tmp_path / "out"
+    part = frame.iloc[:10][["B", "L", "H"]].astype(object).reset_index(drop=True)
+    part.loc[3, "H"] = "12,5"
+    write_inputs(source, {"north.csv": frame.iloc[:5][["B", "L", "H"]], "south.csv": part})
+    with pytest.raises(perevod.NotANumber) as raised:
+        example.convert_directory(str(source), str(target), "wgs-to-sk42", "63")
+    assert str(raised.value) == \
+        f"{source / 'south.csv'}: row 3: H: '12,5' is not a valid floating point value"
+    assert (raised.value.index, raised.value.text, raised.value.argument) == (3, "12,5", "H")
+    assert os.listdir(target) == ["north.csv"]
+
+
+KILLED_WORKER = """
+import importlib.util, os, signal, sys
+import dask
+import pandas as pd
+spec = importlib.util.spec_from_file_location("example", sys.argv[1])
+example = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(example)
+written = pd.DataFrame.to_csv
+
+def killed(self, path_or_buf=None, **kwargs):
+    text = written(self, None, **kwargs)
+    path_or_buf.write(text[:len(text) // 2])
+    path_or_buf.flush()
+    os.kill(os.getpid(), signal.SIGKILL)
+
+pd.DataFrame.to_csv = killed
+with dask.config.set(scheduler="synchronous"):
+    example.convert_directory(sys.argv[2], sys.argv[3], "wgs-to-sk42", "63")
+"""
+
+
+def test_a_killed_run_leaves_no_partial_file_and_the_next_run_clears_it(frame, example,
+                                                                        tmp_path):
+    source, target = tmp_path / "in", tmp_path / "out"
+    part = frame.iloc[:300][["B", "L", "H"]]
+    write_inputs(source, {"north.csv": part})
+    target.mkdir()
+    (target / "north.csv").write_text("the output of an earlier run\n")
+    # Killed in the middle of writing its file, as a worker is by the OOM killer.
+    done = subprocess.run([sys.executable, "-c", KILLED_WORKER, example.__file__, str(source),
+                           str(target)], capture_output=True, text=True)
+    assert done.returncode == -9, done.stderr
+    assert (target / "north.csv").read_text() == "the output of an earlier run\n"
+    # The partial file is in the run's own hidden directory, which the docstring names.
+    left = [name for name in os.listdir(target) if name != "north.csv"]
+    assert left and all(name.startswith(".perevod-run-") for name in left), left
+
+    # The next run removes the killed run's directory, but not one whose lock is held.
+    live = target / ".perevod-run-live"
+    (live.parent / (live.name + ".part")).mkdir()
+    with open(live.parent / (live.name + ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        with dask.config.set(scheduler="synchronous"):
+            example.convert_directory(str(source), str(target), "wgs-to-sk42", "63")
+    assert sorted(os.listdir(target)) == sorted(["north.csv", live.name + ".lock",
+                                                 live.name + ".part"])
+    written = pd.read_csv(target / "north.csv", float_precision="round_trip")
+    single = perevod.pandas.convert(part.reset_index(drop=True), "wgs-to-sk42",
+                                    axial_meridian="63")
+    pd.testing.assert_frame_equal(written, single, check_exact=True)
