@@ -63,6 +63,8 @@ def _bad_cell(source, columns):
     """perevod.NotANumber for the first cell of columns in source that is not a
     number, or None: pandas names neither its row nor its column."""
     texts = pd.read_csv(source, dtype={c: str for c in columns})
+    if not set(columns) <= set(texts.columns):
+        return None
     for row, cells in enumerate(texts[list(columns)].itertuples(index=False)):
         for column, cell in zip(columns, cells):
             if isinstance(cell, str) and not _number(cell):
