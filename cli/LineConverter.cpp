@@ -121,7 +121,13 @@ std::string Printable(std::string_view text) {
 
 LineConverter::LineOutcome LineConverter::ConvertLine(std::string_view line, std::uint64_t number,
                                                       std::string& message) {
-  const auto where = [&](int column = 0) { return Location(format_.source, number, column); };
+  // A field is pointed at by the byte where it begins in the line, as editors
+  // and compilers count columns; a field the row lacks by the line alone.
+  const auto where = [&](int column = 0) {
+    const bool known = column >= 1 && static_cast<std::size_t>(column) <= fields_.size();
+    return Location(format_.source, number,
+                    known ? static_cast<int>(fields_[column - 1].data() - line.data()) + 1 : 0);
+  };
   if (!sheet::SplitFields(line, format_.delimiter, fields_)) {
     message = where() + ": a quoted field is not closed on its line";
     return LineOutcome::Unreadable;

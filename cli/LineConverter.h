@@ -25,7 +25,8 @@ struct LineFormat {
 };
 
 // Where a message about the input points, as compilers and grep -n write it:
-// "points.csv:2:2" (file, line, column), without the column when it is 0.
+// "points.csv:2:6" (file, line, and the column in bytes counted from 1),
+// without the column when it is 0.
 std::string Location(std::string_view source, std::uint64_t line, int column = 0);
 
 struct BlockResult {

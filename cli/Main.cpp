@@ -139,6 +139,11 @@ int Run(const cli::Options& options) {
     SignalSafeNames names;
     return cli::RunGisFiles(options, names);
   }
+  try {
+    cli::RequireHeaderForColumnNames(options);
+  } catch (const cli::UsageError& e) {
+    return cli::Refuse(e.what());
+  }
 
   SignalSafeNames names;
   std::unique_ptr<cli::OutputFile> outputFile;

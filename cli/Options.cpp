@@ -166,7 +166,22 @@ sheet::AngleForm ParseAngles(std::string_view value) {
   throw UsageError("--angles: '" + std::string(value) + "' is not 'degrees' or 'dms'");
 }
 
-// "3,1,4" or "Y,X,H": one entry per input, spaces around entries dropped.
+// The column a --columns entry gives by number, or nothing for a name: digits,
+// perhaps after a minus sign, are a number, and numbers count from 1.
+std::optional<int> ColumnNumberOf(std::string_view entry) {
+  const std::string_view digits = entry.starts_with('-') ? entry.substr(1) : entry;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  int number = 0;
+  const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), number);
+  if (error != std::errc() || number < 1)
+    throw UsageError("--columns: '" + std::string(entry) +
+                     "' is not a column number (they count from 1)");
+  return number;
+}
+
+// "3,1,4" or "Y,X,H": one entry per input, spaces around entries dropped, none
+// given twice.
 std::vector<std::string> ParseColumns(std::string_view list) {
   std::vector<std::string> entries;
   std::string_view value = list;
@@ -176,6 +191,13 @@ std::vector<std::string> ParseColumns(std::string_view list) {
     while (entry.starts_with(' ')) entry.remove_prefix(1);
     while (entry.ends_with(' ')) entry.remove_suffix(1);
     if (entry.empty()) throw UsageError("--columns: an empty entry in '" + std::string(list) + "'");
+    const std::optional<int> number = ColumnNumberOf(entry);
+    for (const std::string& earlier : entries) {
+      if (number && ColumnNumberOf(earlier) == number)
+        throw UsageError("--columns: column " + std::to_string(*number) + " is given twice");
+      if (!number && earlier == entry)
+        throw UsageError("--columns: '" + std::string(entry) + "' is given twice");
+    }
     entries.emplace_back(entry);
     if (comma == std::string_view::npos) break;
     value.remove_prefix(comma + 1);
@@ -480,6 +502,13 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   options.batch.threads = threads.value_or(
       static_cast<unsigned>(std::max(1, oneapi::tbb::info::default_concurrency())));
   return line;
+}
+
+void RequireHeaderForColumnNames(const Options& options) {
+  if (options.batch.header) return;
+  for (const std::string& entry : options.batch.direction.columns)
+    if (!ColumnNumberOf(entry))
+      throw UsageError("--columns: '" + entry + "' is a header name; names need --header");
 }
 
 std::string HelpText() {

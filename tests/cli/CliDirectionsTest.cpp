@@ -260,12 +260,16 @@ TEST(CliDirections, ColumnsThatDoNotFitAreNamed) {
   const BadColumns cases[] = {
       {plane + "--header --columns X,Yz,H", table, 1,
        "perevod-cli: -: --columns: the header has no column 'Yz' (it has name, X, Y, H)\n"},
-      {plane + "--columns X,Y,H", table, 1, "perevod-cli: -: --columns: 'X' is a header name; names need --header\n"},
+      // Refused as options, before the input is read.
+      {plane + "--columns X,Y,H", table, 2,
+       "perevod-cli: --columns: 'X' is a header name; names need --header\n"
+       "Try 'perevod-cli --help'.\n"},
       {plane + "--header --columns 2,3,5", table, 1,
        "perevod-cli: -: --columns: column 5 is not among the 4 fields of the first row\n"},
       {plane + "--header --columns 2,Y,3", table, 1, "perevod-cli: -: --columns: column 3 is given twice\n"},
-      {plane + "--header --columns 0,2,3", table, 1,
-       "perevod-cli: -: --columns: column 0 is not among the 4 fields of the first row\n"},
+      {plane + "--header --columns 0,2,3", table, 2,
+       "perevod-cli: --columns: '0' is not a column number (they count from 1)\n"
+       "Try 'perevod-cli --help'.\n"},
       {plane + "--header --columns 2,3", table, 2,
        "perevod-cli: --columns: plane-to-wgs reads 3 columns (X,Y,H), got 2\n"
        "Try 'perevod-cli --help'.\n"},
@@ -284,20 +288,20 @@ TEST(CliDirections, ColumnsThatDoNotFitAreNamed) {
 TEST(CliDirections, BadAnglesAndZoneNumbersNameTheirLineColumnAndText) {
   const BadColumns cases[] = {
       {"sk42-to-wgs", "55 08 09,61 41,0\n", 1,
-       "perevod-cli: -:1:2: '61 41' is not a valid floating point value\n"},
+       "perevod-cli: -:1:10: '61 41' is not a valid floating point value\n"},
       {"sk42-to-wgs", "55 08 09 E,61,0\n", 1,
        "perevod-cli: -:1:1: '55 08 09 E' is not a valid floating point value\n"},
       {"sk42-to-wgs", "55 08 09,35208;61;0\n", 1,
        "perevod-cli: -:1:1: '55 08 09,35208' is not a valid floating point value\n"
        "perevod-cli: numbers with a decimal comma need --decimal-comma\n"},
       {"plane-to-sk42 --zone-prefix", "6113203.45,416872.61\n", 1,
-       "perevod-cli: -:1:2: '416872.61' has no zone number from 1 to 60 in front of its six whole "
+       "perevod-cli: -:1:12: '416872.61' has no zone number from 1 to 60 in front of its six whole "
        "digits\n"},
       {"plane-to-sk42 --zone-prefix", "6113203.45,61416872.61\n", 1,
-       "perevod-cli: -:1:2: '61416872.61' has no zone number from 1 to 60 in front of its six whole "
+       "perevod-cli: -:1:12: '61416872.61' has no zone number from 1 to 60 in front of its six whole "
        "digits\n"},
       {"plane-to-sk42 --zone-prefix", "6113203.45,11x\n", 1,
-       "perevod-cli: -:1:2: '11x' is not a valid floating point value\n"},
+       "perevod-cli: -:1:12: '11x' is not a valid floating point value\n"},
       {"sk42-to-plane --zone 11 --zone-prefix", "55,75\n", 1,
        "perevod-cli: -:1: Y 1265989.14 is not from 0 to 999999.99, so the zone number cannot be written in "
        "front of it\n"},
@@ -382,10 +386,10 @@ TEST(CliDirections, PlaneInputOutsideItsZoneIsABadRow) {
   // The window and the sheet convert such rows as the series gives them.
   const BadColumns cases[] = {
       {"plane-to-sk42 --zone 11", "6113203.45,11416872.61\n", 1,
-       "perevod-cli: -:1:2: '11416872.61' is not a Y from 0 to 999999.99 (if Y starts with the "
+       "perevod-cli: -:1:12: '11416872.61' is not a Y from 0 to 999999.99 (if Y starts with the "
        "zone number, use --zone-prefix)\n"},
       {"plane-to-wgs --zone 11 --columns 1,2,3", "6113203.45,-0.5,0\n", 1,
-       "perevod-cli: -:1:2: '-0.5' is not a Y from 0 to 999999.99 (if Y starts with the zone "
+       "perevod-cli: -:1:12: '-0.5' is not a Y from 0 to 999999.99 (if Y starts with the zone "
        "number, use --zone-prefix)\n"},
       {"plane-to-sk42 --zone 11", "20000000,416872.61\n", 1,
        "perevod-cli: -:1: X and Y give a latitude beyond 90 degrees; they are no point of the "

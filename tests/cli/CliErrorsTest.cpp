@@ -29,14 +29,14 @@ const BadInput kBadInputs[] = {
     {"russian_number_without_the_dialect", kWgs,
      "55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n"
      "55.1;55,1;150\n",
-     "perevod-cli: -:7:2: '55,1' is not a valid floating point value\n"
+     "perevod-cli: -:7:6: '55,1' is not a valid floating point value\n"
      "perevod-cli: numbers with a decimal comma need --decimal-comma\n"},
     {"bad_value", kWgs, kGood + "55.1,abc,150\n" + kGood,
-     "perevod-cli: -:2:2: 'abc' is not a valid floating point value\n"},
+     "perevod-cli: -:2:6: 'abc' is not a valid floating point value\n"},
     {"value_with_blanks_named_whole", kWgs, "55.1, 37 .6,150\n",
-     "perevod-cli: -:1:2: ' 37 .6' is not a valid floating point value\n"},
+     "perevod-cli: -:1:6: ' 37 .6' is not a valid floating point value\n"},
     {"empty_value", kWgs, kGood + "55.1,,150\n",
-     "perevod-cli: -:2:2: '' is not a valid floating point value\n"},
+     "perevod-cli: -:2:6: '' is not a valid floating point value\n"},
     {"row_too_short", kWgs, "55.1,37.6\n55.1,37.6\n",
      "perevod-cli: -:1: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"plane_row_too_short", "plane-to-wgs --axial-meridian 63", ",,,,,6,6113203.45\n",
@@ -55,7 +55,7 @@ const BadInput kBadInputs[] = {
     {"truncated_last_line", kWgs, kGood + "55.2,37.",
      "perevod-cli: -:2: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"header_counts_as_line_1", kWgs + "--header", "B,L,H\n" + kGood + "55.1,x,1\n",
-     "perevod-cli: -:3:2: 'x' is not a valid floating point value\n"},
+     "perevod-cli: -:3:6: 'x' is not a valid floating point value\n"},
     {"binary_with_nul", kWgs,
      kGood +
          std::string("\x7f"
@@ -66,7 +66,7 @@ const BadInput kBadInputs[] = {
     {"binary_without_nul", kWgs, "\x89PNG\r\n\x1a\n",
      "perevod-cli: -:1:1: '\\x89PNG' is not a valid floating point value\n"},
     {"control_characters_escaped", kWgs, "55.1,37.6,\x1b[2J\n",
-     "perevod-cli: -:1:3: '\\x1B[2J' is not a valid floating point value\n"},
+     "perevod-cli: -:1:11: '\\x1B[2J' is not a valid floating point value\n"},
     {"unclosed_quote", kWgs, "\"55.1,37.6,150\n",
      "perevod-cli: -:1: a quoted field is not closed on its line\n"},
     {"value_beyond_double", kWgs, "55.1,37.6,1e400\n", "perevod-cli: -:1: Floating point overflow\n"},
@@ -115,7 +115,7 @@ TEST(CliErrors, KeepGoingReportsEachBadRowAndLeavesItsOutputColumnsEmpty) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
             "perevod-cli: -:2:1: 'x' is not a valid floating point value\n"
-            "perevod-cli: -:4:2: '' is not a valid floating point value\n"
+            "perevod-cli: -:4:6: '' is not a valid floating point value\n"
             "perevod-cli: -:5: a quoted field is not closed on its line\n"
             "3 of 5 rows could not be converted\n");
   const std::string converted =
@@ -236,6 +236,14 @@ const BadCommandLine kBadCommandLines[] = {
     {"sk42-to-plane --zone 11 --angles dms", "--angles: sk42-to-plane writes no angles"},
     {"sk42-to-wgs --angles radians", "--angles: 'radians' is not 'degrees' or 'dms'"},
     {"sk42-to-wgs --columns 1,2", "--columns: sk42-to-wgs reads 3 columns (B,L,H), got 2"},
+    // Columns no input can have are refused before any is read.
+    {"wgs-to-sk42 --zone 11 --columns 0,1,2", "--columns: '0' is not a column number (they count from 1)"},
+    {"wgs-to-sk42 --zone 11 --columns -1,2,3", "--columns: '-1' is not a column number (they count from 1)"},
+    {"wgs-to-sk42 --zone 11 --columns 1,1,2", "--columns: column 1 is given twice"},
+    {"wgs-to-sk42 --zone 11 --columns 1,2,01", "--columns: column 1 is given twice"},
+    {"wgs-to-sk42 --zone 11 --header --columns B,L,B", "--columns: 'B' is given twice"},
+    {"wgs-to-sk42 --zone 11 --columns 1,2,H a.csv b.csv",
+     "--columns: 'H' is a header name; names need --header"},
     // A spreadsheet file goes through the spreadsheet's own row conversions,
     // which know one axial meridian and decimal degrees only.
     {"wgs-to-sk42 --zone auto -i points.ods -o out.csv", kSheetCommandsOnly},

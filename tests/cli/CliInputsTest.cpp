@@ -65,25 +65,30 @@ TEST(CliInputs, MessagesNameFileLineAndColumn) {
   dir.Write("points.csv", kRow + "55.1,abc,150\n");
   dir.Write("short.csv", kRow + kRow + "55.1\n");
   dir.Write("text.csv", kRow + std::string("55\0,1\n", 6));
+  // The column is the byte where the field begins: a quoted name of two-byte
+  // letters before it counts in bytes, as grep and compilers count.
+  dir.Write("named.csv", "\"Пункт 1\",55.1,abc,150\n");
   struct Case {
     std::string arguments;
     std::string err;
   };
   const Case cases[] = {
-      {"points.csv", "perevod-cli: points.csv:2:2: 'abc' is not a valid floating point value\n"},
+      {"points.csv", "perevod-cli: points.csv:2:6: 'abc' is not a valid floating point value\n"},
       {"short.csv points.csv",
        "perevod-cli: short.csv:3: 1 field; wgs-to-sk42 reads columns 1 to 3\n"},
-      {"-i points.csv", "perevod-cli: points.csv:2:2: 'abc' is not a valid floating point value\n"},
-      {"- < points.csv", "perevod-cli: -:2:2: 'abc' is not a valid floating point value\n"},
+      {"-i points.csv", "perevod-cli: points.csv:2:6: 'abc' is not a valid floating point value\n"},
+      {"- < points.csv", "perevod-cli: -:2:6: 'abc' is not a valid floating point value\n"},
       {"text.csv", "perevod-cli: text.csv:2: holds a NUL byte; the input is not text\n"},
       {"--keep-going points.csv short.csv",
-       "perevod-cli: points.csv:2:2: 'abc' is not a valid floating point value\n"
+       "perevod-cli: points.csv:2:6: 'abc' is not a valid floating point value\n"
        "perevod-cli: short.csv:3: 1 field; wgs-to-sk42 reads columns 1 to 3\n"
        "2 of 5 rows could not be converted\n"},
+      {"--columns 2,3,4 named.csv",
+       "perevod-cli: named.csv:1:21: 'abc' is not a valid floating point value\n"},
       {"--columns 1,2,4 points.csv",
        "perevod-cli: points.csv: --columns: column 4 is not among the 3 fields of the first row\n"},
       {"points.csv missing.csv",
-       "perevod-cli: points.csv:2:2: 'abc' is not a valid floating point value\n"},
+       "perevod-cli: points.csv:2:6: 'abc' is not a valid floating point value\n"},
       {"missing.csv", "perevod-cli: cannot open 'missing.csv': No such file or directory\n"},
   };
   for (const Case& c : cases) {

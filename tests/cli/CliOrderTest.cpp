@@ -43,7 +43,7 @@ TEST(CliOrder, OutputDoesNotDependOnThreadsOrReadSizes) {
   ASSERT_EQ(single.summary.badRows, 10u);
   ASSERT_EQ(single.messages.size(), 10u);
   EXPECT_EQ(single.messages.front(),
-            "-:5002:2: 'north' is not a valid floating point value");
+            "-:5002:6: 'north' is not a valid floating point value");
   // Every row keeps its name, in order.
   std::size_t at = 0;
   for (int i = 0; i < 100000; i += 997) {
@@ -109,7 +109,7 @@ TEST(CliOrder, StopsAtTheFirstBadRowInInputOrder) {
   const BatchOutput out = RunInMemory(input, options);
   EXPECT_TRUE(out.summary.stopped);
   EXPECT_EQ(out.messages, std::vector<std::string>{
-                              "-:41001:2: 'x' is not a valid floating point value"});
+                              "-:41001:6: 'x' is not a valid floating point value"});
   EXPECT_EQ(std::count(out.text.begin(), out.text.end(), '\n'), 41000);
 }
 
