@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -34,16 +35,20 @@ using cli::kExitFailure;
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM, SIGUSR1,
                                   SIGUSR2, SIGXCPU, SIGXFSZ, SIGPOLL, SIGVTALRM, SIGPROF};
 
-// The named temporary output file while there is one, for the signal handler
-// to remove: a fixed buffer and a flag, as the handler may only make
-// async-signal-safe calls. The only state of the program outside main.
-char temporaryPath[PATH_MAX + 1];
+// The named temporary output while there is one, for the signal handler to
+// remove: the directory it is in, open, and its name there, in a fixed buffer,
+// and a flag, as the handler may only make async-signal-safe calls. The only
+// state of the program outside main.
+int temporaryDirectory = AT_FDCWD;
+char temporaryName[PATH_MAX + 1];
 volatile std::sig_atomic_t temporaryNamed = 0;
 
 // A GIS output is staged in a directory of its files: they go, then it. By
-// system calls only, as the handler may make no other.
-void RemoveStagingDirectory(const char* path) {
-  const int directory = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// system calls only, as the handler may make no other, and through no link:
+// what is removed is what the run made, wherever a link might lead.
+void RemoveStagingDirectory(int parent, const char* name) {
+  const int directory =
+      ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (directory < 0) return;
   alignas(dirent64) char entries[4096];
   for (;;) {
@@ -51,19 +56,20 @@ void RemoveStagingDirectory(const char* path) {
     if (length <= 0) break;
     for (long offset = 0; offset < length;) {
       const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
-      const char* name = entry->d_name;
-      if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
-        ::unlinkat(directory, name, 0);
+      const char* entryName = entry->d_name;
+      if (!(entryName[0] == '.' &&
+            (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0))))
+        ::unlinkat(directory, entryName, 0);
       offset += entry->d_reclen;
     }
   }
   ::close(directory);
-  ::rmdir(path);
+  ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
 void RemoveTemporaryAndEnd(int signal) {
-  if (temporaryNamed && ::unlink(temporaryPath) != 0 && errno == EISDIR)
-    RemoveStagingDirectory(temporaryPath);
+  if (temporaryNamed && ::unlinkat(temporaryDirectory, temporaryName, 0) != 0 && errno == EISDIR)
+    RemoveStagingDirectory(temporaryDirectory, temporaryName);
   // The default action is back (SA_RESETHAND): the signal ends the run once
   // the handler returns, with the status the caller expects of it.
   ::raise(signal);
@@ -86,13 +92,35 @@ void HandleEndingSignals() {
 
 class SignalSafeNames final : public cli::TemporaryNames {
  public:
+  ~SignalSafeNames() override { Unnamed(); }
+
+  // The directory is opened here, the name being just made in it, so that the
+  // handler removes it there even if a directory on the way is moved or
+  // replaced by a link meanwhile.
   void Named(const std::string& path) override {
-    temporaryNamed = 0;
-    if (path.size() > PATH_MAX) return;
-    std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
+    Unnamed();
+    const std::size_t slash = path.rfind('/');
+    std::string name = path;
+    if (slash != std::string::npos) {
+      const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+      const int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) {
+        temporaryDirectory = fd;
+        name = path.substr(slash + 1);
+      }
+    }
+    if (name.size() > PATH_MAX) return;
+    std::memcpy(temporaryName, name.c_str(), name.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     temporaryNamed = 1;
   }
-  void Unnamed() override { temporaryNamed = 0; }
+
+  void Unnamed() override {
+    temporaryNamed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (temporaryDirectory != AT_FDCWD) ::close(temporaryDirectory);
+    temporaryDirectory = AT_FDCWD;
+  }
 };
 
 // Help and version: the text in full, or exit 1 with the reason.

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <random>
 
+#include "cli/OutputTarget.h"
+
 namespace cli {
 
 namespace {
@@ -37,20 +39,23 @@ OutputFile::OutputFile(std::string path, TemporaryNames& names)
     : path_(std::move(path)), names_(names) {
   // Through a symbolic link the file it points to is the one replaced; the
   // link stays.
-  std::error_code ignored;
-  if (std::filesystem::is_symlink(path_, ignored)) {
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path_, ignored);
-    if (!target.empty()) target_ = target.string();
-  }
-  if (target_.empty()) target_ = path_;
+  target_ = FollowOutputLinks(path_);
 
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0) {
+  if (::lstat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw IoError("cannot write '" + path_ + "': it is a directory");
     if (!S_ISREG(st.st_mode)) {
-      // A device or a pipe cannot be replaced, and must not be: it is written directly.
-      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+      // A device or a pipe cannot be replaced, and must not be: it is written
+      // directly, once it is sure to be what was opened. A link put in its
+      // place meanwhile is not followed; a file put there is not written over.
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
       if (fd_ < 0) throw IoError("cannot open '" + path_ + "': " + ErrnoReason());
+      struct stat opened {};
+      if (::fstat(fd_, &opened) != 0 || S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev ||
+          opened.st_ino != st.st_ino) {
+        ::close(fd_);
+        throw IoError("cannot write '" + path_ + "': it was replaced while it was opened");
+      }
       kind_ = Kind::Direct;
       sink_ = std::make_unique<FdSink>(fd_, "'" + path_ + "'");
       return;
@@ -82,15 +87,13 @@ bool OutputFile::CreateNamed(Create create) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = DirectoryOf(target) + "/." + target.filename().string() + "." +
                                   std::to_string(random() % 1000000000u);
-    // Told before the name exists, so that no moment leaves it unknown.
-    names_.Named(candidate);
+    // Told once it exists, as a name told before might be another's file.
+    const SignalsHeld held;
     if (create(candidate)) {
+      names_.Named(candidate);
       temporaryPath_ = candidate;
       return true;
     }
-    const int error = errno;
-    names_.Unnamed();
-    errno = error;
     if (errno != EEXIST) return false;
   }
   return false;

@@ -3,6 +3,8 @@
 // failed or interrupted run leaves no partial file and an earlier file as it
 // was. Where the file system cannot hold unnamed files, a named temporary file
 // beside the target is used instead. A device or a pipe is written directly.
+// Symbolic links are followed as the shell's `>` follows them
+// (FollowOutputLinks): another user's link in /tmp is refused.
 #pragma once
 
 #include <memory>
@@ -13,7 +15,9 @@
 namespace cli {
 
 // Told while a named temporary file exists, so that whoever handles signals
-// can remove it when a signal ends the run.
+// can remove it when a signal ends the run: told only once the name is made
+// (with the signals held in between, SignalsHeld), since a name not yet made
+// may be another's file.
 class TemporaryNames {
  public:
   virtual ~TemporaryNames() = default;
@@ -24,7 +28,8 @@ class TemporaryNames {
 class OutputFile {
  public:
   // Opens the file to write; throws IoError when that is impossible, and when
-  // the target exists and may not be written (as the shell would refuse it).
+  // the target exists and may not be written or is reached through a link the
+  // shell would not follow (as the shell would refuse it).
   OutputFile(std::string path, TemporaryNames& names);
   // Removes what was written unless committed.
   ~OutputFile();

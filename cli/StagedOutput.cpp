@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/ByteStreams.h"
+#include "cli/OutputTarget.h"
 
 namespace cli {
 
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 
 StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
     : target_(std::move(target)), names_(names) {
+  FollowOutputLinks(target_);  // refuses a link the shell would not follow
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw IoError("cannot write '" + target_ + "': it is a directory");
@@ -26,13 +28,13 @@ StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
   const std::string parent =
       targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
   std::string pattern = parent + "/." + targetPath.filename().string() + ".XXXXXX";
-  // Told before the directory exists, so that no moment leaves it unknown.
-  names_.Named(pattern);
-  if (!::mkdtemp(pattern.data())) {
-    names_.Unnamed();
-    throw IoError("cannot create a temporary directory beside '" + target_ + "': " + ErrnoReason());
+  {
+    // Told once it exists: the pattern itself may be another's.
+    const SignalsHeld held;
+    if (!::mkdtemp(pattern.data()))
+      throw IoError("cannot create a temporary directory beside '" + target_ + "': " + ErrnoReason());
+    names_.Named(pattern);
   }
-  names_.Named(pattern);
   directory_ = pattern;
   path_ = directory_ + "/" + targetPath.filename().string();
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,86 @@ TEST(CliErrors, WritesAPipeDirectlyAndAFileThroughItsLink) {
   ASSERT_EQ(::lstat(dir.Path("link.csv").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(dir.Read("real.csv"), expected);
+}
+
+TEST(CliErrors, WritesADeviceDirectly) {
+  ScratchDirectory dir;
+  const ProgramRun run = dir.Run(kWgs + "-o /dev/null", kGood);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  struct stat st {};
+  ASSERT_EQ(::lstat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A link another user put in a sticky directory everyone may write (/tmp) is
+// not followed, as the shell's `>` does not follow it under the kernel's
+// fs.protected_symlinks: it would have the run replace a file of the user's
+// choosing. The superuser is held to it too, so that is what is tested.
+struct LinkCase {
+  const char* name;
+  unsigned directoryMode;  // of shared/, where the link is
+  bool directoryOthers;    // shared/ belongs to the other user
+  bool linkOthers;         // the link belongs to the other user
+  const char* link;        // in shared/
+  const char* pointsTo;
+  const char* output;
+  bool followed;
+};
+
+const LinkCase kLinkCases[] = {
+    {"another_users_link", 01777, false, true, "out.csv", "../victim/notes.csv", "shared/out.csv",
+     false},
+    {"own_link", 01777, false, false, "out.csv", "../victim/notes.csv", "shared/out.csv", true},
+    {"link_of_the_directorys_owner", 01777, true, true, "out.csv", "../victim/notes.csv",
+     "shared/out.csv", true},
+    {"not_sticky", 0777, false, true, "out.csv", "../victim/notes.csv", "shared/out.csv", true},
+    {"not_written_by_all", 01755, false, true, "out.csv", "../victim/notes.csv", "shared/out.csv",
+     true},
+    {"another_users_link_on_the_way", 01777, false, true, "d", "../victim", "shared/d/notes.csv",
+     false},
+    {"another_users_link_after_an_own_one", 01777, false, true, "out.csv", "../victim/notes.csv",
+     "mine.csv", false},
+    {"another_users_link_to_a_device", 01777, false, true, "out.csv", "/dev/null",
+     "shared/out.csv", false},
+};
+
+TEST(CliErrors, FollowsSymbolicLinksAsTheShellDoes) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user are made by the superuser";
+  const uid_t other = 65534;
+  const std::string expected = ScratchDirectory().Run(kWgs, kGood).out;
+  for (const LinkCase& c : kLinkCases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    ASSERT_EQ(::mkdir(dir.Path("victim").c_str(), 0755), 0);
+    dir.Write("victim/notes.csv", "the victim's notes\n");
+    ASSERT_EQ(::mkdir(dir.Path("shared").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(dir.Path("shared").c_str(), c.directoryMode), 0);
+    ASSERT_EQ(::chown(dir.Path("shared").c_str(), c.directoryOthers ? other : 0, 0), 0);
+    const std::string link = dir.Path("shared/" + std::string(c.link));
+    ASSERT_EQ(::symlink(c.pointsTo, link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOthers ? other : 0, 0), 0);
+    ASSERT_EQ(::symlink("shared/out.csv", dir.Path("mine.csv").c_str()), 0);
+
+    const ProgramRun run = dir.Run(kWgs + "-o " + c.output, kGood);
+    if (c.followed) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(dir.Read("victim/notes.csv"), expected);
+    } else {
+      const std::string which =
+          std::string(c.output) == "shared/" + std::string(c.link) ? "it" : "'shared/" + std::string(c.link) + "'";
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.err, "perevod-cli: cannot write '" + std::string(c.output) + "': " + which +
+                             " is another user's symbolic link in a sticky directory everyone "
+                             "may write, and is not followed\n");
+      EXPECT_EQ(dir.Read("victim/notes.csv"), "the victim's notes\n");
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"mine.csv", "shared", "victim"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("shared")), {}), 1);
+  }
 }
 
 TEST(CliErrors, FullDiskIsAFailure) {

@@ -4,12 +4,14 @@
 // ogr2ogr from GeoJSON text written here.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -376,6 +378,26 @@ TEST_F(GisFiles, ShapefileAppearsWithAllItsFiles) {
   for (const std::string& name : dir.Names())
     if (name.rfind("sub", 0) == 0 || name[0] == '.') names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"sub.cpg", "sub.dbf", "sub.prj", "sub.shp", "sub.shx"}));
+}
+
+// A link another user put in a sticky directory everyone may write is not
+// followed, as for a text output (CliErrors): the run replaces nothing.
+TEST_F(GisFiles, AnotherUsersLinkInASharedDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user are made by the superuser";
+  dir.Write("notes.geojson", "the victim's notes\n");
+  ASSERT_EQ(::mkdir(dir.Path("shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(dir.Path("shared").c_str(), 01777), 0);
+  const std::string link = dir.Path("shared/out.geojson");
+  ASSERT_EQ(::symlink("../notes.geojson", link.c_str()), 0);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  const ProgramRun run =
+      dir.Run("wgs-to-sk42 --zone 7 --header --columns B,L,H points.csv -o shared/out.geojson");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "perevod-cli: cannot write 'shared/out.geojson': it is another user's symbolic link in "
+            "a sticky directory everyone may write, and is not followed\n");
+  EXPECT_EQ(dir.Read("notes.geojson"), "the victim's notes\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("shared")), {}), 1);
 }
 
 // On fewer cores than it asks threads for (taskset, a container's CPU set),
