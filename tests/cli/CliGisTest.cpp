@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -413,9 +414,11 @@ TEST_F(GisFiles, FewerCoresThanThreadsGiveNoMessage) {
   }
 }
 
-// A signal that ends the run removes the staged output, a directory of
-// files: no output and nothing beside it is left.
-TEST_F(GisFiles, SignalRemovesTheStagedOutput) {
+// Runs a conversion into `output` with standard input left open, and once its
+// staged output appears in `directory` (of dir), calls `meanwhile` and ends
+// the run with SIGTERM.
+void EndStagedRunWithSignal(const ScratchDirectory& dir, const std::string& output,
+                            const std::string& directory, const std::function<void()>& meanwhile) {
   int input[2];
   ASSERT_EQ(::pipe(input), 0);
   const std::string program = PEREVOD_CLI;
@@ -427,7 +430,7 @@ TEST_F(GisFiles, SignalRemovesTheStagedOutput) {
     ::close(input[1]);
     if (::chdir(dir.Path("").c_str()) != 0) ::_exit(127);
     ::execl(program.c_str(), program.c_str(), "wgs-to-sk42", "--zone", "11", "--header",
-            "--columns", "B,L,H", "-o", "out.gpkg", static_cast<char*>(nullptr));
+            "--columns", "B,L,H", "-o", output.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(input[0]);
@@ -441,22 +444,40 @@ TEST_F(GisFiles, SignalRemovesTheStagedOutput) {
     ASSERT_GT(n, 0);
     done += static_cast<std::size_t>(n);
   }
+  const std::string staging = "." + std::filesystem::path(output).filename().string() + ".";
   const auto staged = [&] {
-    for (const std::string& name : dir.Names())
-      if (name.rfind(".out.gpkg.", 0) == 0) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path(directory)))
+      if (entry.path().filename().string().rfind(staging, 0) == 0) return true;
     return false;
   };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (!staged() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(staged()) << "the run staged no output";
+  meanwhile();
   ::kill(child, SIGTERM);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ::close(input[1]);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+// A signal that ends the run removes the staged output, a directory of
+// files: no output and nothing beside it is left.
+TEST_F(GisFiles, SignalRemovesTheStagedOutput) {
+  EndStagedRunWithSignal(dir, "out.gpkg", "", [] {});
   for (const std::string& name : dir.Names())
     EXPECT_EQ(name.find("out.gpkg"), std::string::npos) << name << " left behind";
+}
+
+// The staged output is removed where it was made, not wherever its path
+// leads by the time the signal comes: here its directory has been moved.
+TEST_F(GisFiles, SignalRemovesTheStagedOutputWhereItWasMade) {
+  ASSERT_EQ(::mkdir(dir.Path("sub").c_str(), 0755), 0);
+  EndStagedRunWithSignal(dir, "sub/out.geojson", "sub", [&] {
+    ASSERT_EQ(::rename(dir.Path("sub").c_str(), dir.Path("moved").c_str()), 0);
+  });
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("moved")), {}), 0);
 }
 
 }  // namespace
