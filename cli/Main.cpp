@@ -163,14 +163,14 @@ int Run(const cli::Options& options) {
     SignalSafeNames names;
     return cli::RunOfficeFiles(options, names);
   }
-  if (cli::UsesGisFiles(options)) {
-    SignalSafeNames names;
-    return cli::RunGisFiles(options, names);
-  }
   try {
     cli::RequireHeaderForColumnNames(options);
   } catch (const cli::UsageError& e) {
     return cli::Refuse(e.what());
+  }
+  if (cli::UsesGisFiles(options)) {
+    SignalSafeNames names;
+    return cli::RunGisFiles(options, names);
   }
 
   SignalSafeNames names;

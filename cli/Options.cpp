@@ -506,6 +506,8 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
 
 void RequireHeaderForColumnNames(const Options& options) {
   if (options.batch.header) return;
+  for (const std::string& path : options.inputs)
+    if (path != "-" && GisFormatOfPath(path)) return;
   for (const std::string& entry : options.batch.direction.columns)
     if (!ColumnNumberOf(entry))
       throw UsageError("--columns: '" + entry + "' is a header name; names need --header");

@@ -46,8 +46,9 @@ struct CommandLine {
 // An option given twice is refused. Throws UsageError.
 CommandLine ParseCommandLine(int argc, char* argv[]);
 
-// Over delimited text, --columns names are looked up in the header, so they
-// need --header (a GIS layer names its attributes itself). Throws UsageError.
+// Over delimited text, whatever the output, --columns names are looked up in
+// the header, so they need --header (a GIS layer names its attributes
+// itself). Throws UsageError.
 void RequireHeaderForColumnNames(const Options& options);
 
 std::string HelpText();

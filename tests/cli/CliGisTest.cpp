@@ -325,6 +325,13 @@ TEST_F(GisFiles, RefusalsNameWhatIsWrongAndLeaveNoOutput) {
       {"wgs-to-sk42 --zone 7 --columns @y,@x,elevation in.gpkg -o out.gpkg", 1,
        "perevod-cli: --columns: in.gpkg: layer 'points' has no attribute 'elevation' (it has "
        "name, ele; @x, @y, @z name the point's)\n"},
+      // Text names its columns only in a header, whatever the output.
+      {"wgs-to-sk42 --zone 7 --columns B,L,H points.csv -o out.gpkg", 2,
+       "perevod-cli: --columns: 'B' is a header name; names need --header\n"
+       "Try 'perevod-cli --help'.\n"},
+      {"wgs-to-sk42 --zone 7 --columns 0,1,2 in.gpkg -o out.csv", 2,
+       "perevod-cli: --columns: '0' is not a column number (they count from 1)\n"
+       "Try 'perevod-cli --help'.\n"},
       {"wgs-to-sk42 --zone 7 in.gpkg in.gpkg -o out.csv", 2,
        "perevod-cli: 'in.gpkg' is a GIS file; those are converted one at a time\n"
        "Try 'perevod-cli --help'.\n"},
