@@ -32,7 +32,8 @@ StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
     // Told once it exists: the pattern itself may be another's.
     const SignalsHeld held;
     if (!::mkdtemp(pattern.data()))
-      throw IoError("cannot create a temporary directory beside '" + target_ + "': " + ErrnoReason());
+      throw IoError("cannot create a temporary directory beside '" + target_ +
+                    "': " + ErrnoReason());
     names_.Named(pattern);
   }
   directory_ = pattern;

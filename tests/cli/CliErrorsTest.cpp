@@ -238,8 +238,10 @@ const BadCommandLine kBadCommandLines[] = {
     {"sk42-to-wgs --angles radians", "--angles: 'radians' is not 'degrees' or 'dms'"},
     {"sk42-to-wgs --columns 1,2", "--columns: sk42-to-wgs reads 3 columns (B,L,H), got 2"},
     // Columns no input can have are refused before any is read.
-    {"wgs-to-sk42 --zone 11 --columns 0,1,2", "--columns: '0' is not a column number (they count from 1)"},
-    {"wgs-to-sk42 --zone 11 --columns -1,2,3", "--columns: '-1' is not a column number (they count from 1)"},
+    {"wgs-to-sk42 --zone 11 --columns 0,1,2",
+     "--columns: '0' is not a column number (they count from 1)"},
+    {"wgs-to-sk42 --zone 11 --columns -1,2,3",
+     "--columns: '-1' is not a column number (they count from 1)"},
     {"wgs-to-sk42 --zone 11 --columns 1,1,2", "--columns: column 1 is given twice"},
     {"wgs-to-sk42 --zone 11 --columns 1,2,01", "--columns: column 1 is given twice"},
     {"wgs-to-sk42 --zone 11 --header --columns B,L,B", "--columns: 'B' is given twice"},
@@ -427,8 +429,8 @@ TEST(CliErrors, FollowsSymbolicLinksAsTheShellDoes) {
       EXPECT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(dir.Read("victim/notes.csv"), expected);
     } else {
-      const std::string which =
-          std::string(c.output) == "shared/" + std::string(c.link) ? "it" : "'shared/" + std::string(c.link) + "'";
+      const std::string refused = "shared/" + std::string(c.link);
+      const std::string which = c.output == refused ? "it" : "'" + refused + "'";
       EXPECT_EQ(run.exitCode, 1);
       EXPECT_EQ(run.err, "perevod-cli: cannot write '" + std::string(c.output) + "': " + which +
                              " is another user's symbolic link in a sticky directory everyone "
