@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cli/ByteStreams.h"
@@ -18,8 +21,8 @@ namespace {
 // As many links as the kernel follows in one path before it calls it a loop.
 constexpr int kMostLinks = 40;
 
-// The names of a path's components, the last first (the order they are
-// taken from the back); empty components ("a//b", a trailing "/") are none.
+// Puts a path's components on pending, its first at the back, where they are
+// taken from; empty components ("a//b", a trailing "/") are none.
 void PushComponents(std::string_view path, std::vector<std::string>& pending) {
   std::vector<std::string> names;
   for (std::size_t start = 0; start < path.size();) {
@@ -33,20 +36,6 @@ void PushComponents(std::string_view path, std::vector<std::string>& pending) {
 std::string Child(const std::string& directory, const std::string& name) {
   if (directory.empty()) return name;
   return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
-// Where the link points, or nothing when it cannot be read.
-bool ReadLink(const std::string& link, std::string& target) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
-    if (length < 0) return false;
-    if (static_cast<std::size_t>(length) < buffer.size()) {
-      target.assign(buffer.data(), static_cast<std::size_t>(length));
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 // fs.protected_symlinks: a link in a sticky world-writable directory is
@@ -67,10 +56,13 @@ std::string FollowOutputLinks(const std::string& path) {
     const std::string next = Child(reached, pending.back());
     pending.pop_back();
     struct stat link {};
-    std::string target;
+    std::error_code unreadable;
     // What is not there, or not a link, is walked as it is; the file that
     // writing creates, or opening fails on, is the caller's to find.
-    if (::lstat(next.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || !ReadLink(next, target)) {
+    const std::string target = ::lstat(next.c_str(), &link) == 0 && S_ISLNK(link.st_mode)
+                                   ? std::filesystem::read_symlink(next, unreadable).string()
+                                   : std::string();
+    if (target.empty()) {
       reached = next;
       continue;
     }
@@ -95,6 +87,11 @@ SignalsHeld::SignalsHeld() {
   ::pthread_sigmask(SIG_BLOCK, &all, &previous_);
 }
 
-SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+SignalsHeld::~SignalsHeld() {
+  // The reason of a failure made while held is still to be read.
+  const int error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  errno = error;
+}
 
 }  // namespace cli

@@ -20,9 +20,11 @@ namespace cli {
 // it replace any file at all.
 std::string FollowOutputLinks(const std::string& path);
 
-// The signals that can end a run, held (blocked in the calling thread) while
-// an object lives: a temporary name is made and told to the signal handler
-// under it, so that a signal finds the name either not yet made or known.
+// Every signal that can be held, held (blocked in the calling thread) while an
+// object lives: a temporary name is made and told to the signal handler under
+// it, so that a signal finds the name either not yet made or known. A signal
+// another thread takes meanwhile finds it untold, and leaves it behind as
+// SIGKILL would; no moment has the handler told a name that is not the run's.
 class SignalsHeld {
  public:
   SignalsHeld();
