@@ -3,8 +3,6 @@
 #include <gnu/libc-version.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 // The C library's maximum errors, for the long double functions on x86-64 in
 // round-to-nearest: sinl 2 ulp, cosl 1, sincosl 1, tanl 2, powl 1 (glibc's
@@ -19,15 +17,6 @@ bool LibraryFiguresHold() {
   int major = 0, minor = 0;
   if (std::sscanf(gnu_get_libc_version(), "%d.%d", &major, &minor) != 2) return false;
   return major == 2 && minor >= 36 && minor <= 42;
-}
-
-bool FastPathEnabled() {
-  static const bool enabled = [] {
-    const char* exact = std::getenv("PEREVOD_EXACT");
-    const bool exactAsked = exact != nullptr && *exact != '\0' && std::strcmp(exact, "0") != 0;
-    return !exactAsked && LibraryFiguresHold();
-  }();
-  return enabled;
 }
 
 }  // namespace geodesy

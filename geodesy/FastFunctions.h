@@ -174,9 +174,4 @@ using fast_functions::TanOf;
 // this program runs with (see FastFunctions.cpp).
 bool LibraryFiguresHold();
 
-// Whether the front ends try the fast path first: the library's figures hold
-// and the environment does not set PEREVOD_EXACT (to anything but "" or "0").
-// Read once, when first asked.
-bool FastPathEnabled();
-
 }  // namespace geodesy

@@ -5,7 +5,7 @@
 
 #include "geodesy/DatumChain.h"
 #include "geodesy/FastDatumChain.h"
-#include "geodesy/FastFunctions.h"
+#include "geodesy/FastOrExact.h"
 #include "geodesy/Faults.h"
 #include "sheet/PlaneHalves.h"
 
@@ -32,24 +32,30 @@ std::optional<ElementFault> Run(const Outputs& out, unsigned threads, Convert co
 using ExactChain = GeodeticPoint (*)(const GeodeticPoint&, ElementSource&);
 using FastChain = std::optional<BoundedPoint> (*)(const BoundedPoint&, ElementSource&);
 
+// The fast path or the exact one for a whole call, decided in the calling
+// thread's environment, which the threads it starts inherit. A flag the
+// caller left up is not the call's fault (each element starts from clear ones).
+FastOrExact DecideForCall() {
+  ClearFaults();
+  return FastOrExact();
+}
+
 // A datum chain of the core over the elements: the fast path where it decides
 // every double, the exact chain for the rest. Each element starts from clear
 // flags (ForEachElement), as the fast path needs.
 std::optional<ElementFault> Geodetic(ExactChain chain, FastChain fast, Column b, Column l, Column h,
                                      const ElementSets& sets, const Outputs& out, unsigned threads) {
-  const bool fastPath = FastPathEnabled();
+  const FastOrExact fastOrExact = DecideForCall();
   return Run(out, threads, [&](std::size_t i) {
     FixedElementSource source(sets.pzToWgs, sets.sk42ToPz);
-    if (fastPath) {
-      const std::optional<BoundedPoint> f = fast({Exact(b[i]), Exact(l[i]), Exact(h[i])}, source);
-      if (f && Decided(*f)) {
-        out.first[i] = static_cast<double>(f->B.v);
-        out.second[i] = static_cast<double>(f->L.v);
-        out.third[i] = static_cast<double>(f->H.v);
-        return;
-      }
-    }
-    const GeodeticPoint p = chain({b[i], l[i], h[i]}, source);
+    const GeodeticPoint p = fastOrExact(
+        [&]() -> std::optional<GeodeticPoint> {
+          const std::optional<BoundedPoint> f = fast({Exact(b[i]), Exact(l[i]), Exact(h[i])}, source);
+          if (!(f && Decided(*f))) return std::nullopt;
+          return GeodeticPoint{static_cast<double>(f->B.v), static_cast<double>(f->L.v),
+                               static_cast<double>(f->H.v)};
+        },
+        [&] { return chain({b[i], l[i], h[i]}, source); });
     out.first[i] = p.B;
     out.second[i] = p.L;
     out.third[i] = p.H;
@@ -70,41 +76,40 @@ std::optional<ElementFault> Sk42ToWgs(Column b, Column l, Column h, const Elemen
 
 std::optional<ElementFault> Sk42ToPlane(Column b, Column l, long double axialMeridian,
                                         const Outputs& out, unsigned threads) {
-  const bool fastPath = FastPathEnabled();
+  const FastOrExact fastOrExact = DecideForCall();
   return Run(out, threads, [&](std::size_t i) {
-    if (fastPath) {
-      const std::optional<BoundedPlanePoint> f =
-          sheet::FastPlaneOfSk42(Exact(b[i]), Exact(l[i]), axialMeridian);
-      if (f) {
-        const Bounded x = RoundedToDouble(f->X), y = RoundedToDouble(f->Y);
-        if (x.e == 0 && y.e == 0) {
-          out.first[i] = static_cast<double>(x.v);
-          out.second[i] = static_cast<double>(y.v);
-          return;
-        }
-      }
-    }
-    const PlanePoint p = sheet::PlaneOfSk42(b[i], l[i], axialMeridian);
-    const double x = RoundToDouble(p.X);
-    const double y = RoundToDouble(p.Y);
-    out.first[i] = x;
-    out.second[i] = y;
+    // X and Y as doubles.
+    const PlanePoint xy = fastOrExact(
+        [&]() -> std::optional<PlanePoint> {
+          const std::optional<BoundedPlanePoint> f =
+              sheet::FastPlaneOfSk42(Exact(b[i]), Exact(l[i]), axialMeridian);
+          if (!f) return std::nullopt;
+          const Bounded x = RoundedToDouble(f->X), y = RoundedToDouble(f->Y);
+          if (!(x.e == 0 && y.e == 0)) return std::nullopt;
+          return PlanePoint{x.v, y.v};
+        },
+        [&] {
+          const PlanePoint p = sheet::PlaneOfSk42(b[i], l[i], axialMeridian);
+          const double x = RoundToDouble(p.X);
+          const double y = RoundToDouble(p.Y);
+          return PlanePoint{x, y};
+        });
+    out.first[i] = static_cast<double>(xy.X);
+    out.second[i] = static_cast<double>(xy.Y);
   });
 }
 
 std::optional<ElementFault> PlaneToSk42(Column x, Column y, long double axialMeridian,
                                         const Outputs& out, unsigned threads) {
-  const bool fastPath = FastPathEnabled();
+  const FastOrExact fastOrExact = DecideForCall();
   return Run(out, threads, [&](std::size_t i) {
-    if (fastPath) {
-      const std::optional<sheet::BoundedSk42LatLon> f = sheet::FastSk42OfPlane({x[i], y[i]}, axialMeridian);
-      if (f && f->B.e == 0 && f->L.e == 0) {
-        out.first[i] = static_cast<double>(f->B.v);
-        out.second[i] = static_cast<double>(f->L.v);
-        return;
-      }
-    }
-    const sheet::Sk42LatLon p = sheet::Sk42OfPlane({x[i], y[i]}, axialMeridian);
+    const sheet::Sk42LatLon p = fastOrExact(
+        [&]() -> std::optional<sheet::Sk42LatLon> {
+          const std::optional<sheet::BoundedSk42LatLon> f = sheet::FastSk42OfPlane({x[i], y[i]}, axialMeridian);
+          if (!(f && f->B.e == 0 && f->L.e == 0)) return std::nullopt;
+          return sheet::Sk42LatLon{static_cast<double>(f->B.v), static_cast<double>(f->L.v)};
+        },
+        [&] { return sheet::Sk42OfPlane({x[i], y[i]}, axialMeridian); });
     out.first[i] = p.B;
     out.second[i] = p.L;
   });

@@ -8,7 +8,7 @@
 
 #include "geodesy/DatumChain.h"
 #include "geodesy/FastDatumChain.h"
-#include "geodesy/FastFunctions.h"
+#include "geodesy/FastOrExact.h"
 #include "geodesy/Faults.h"
 #include "sheet/AngleText.h"
 #include "sheet/PlaneHalves.h"
@@ -73,16 +73,16 @@ class ZoneNumberDoesNotFit : public geodesy::Error {
 };
 
 // One row through one command's steps. Each step is tried on the fast path
-// first (geodesy/FastDatumChain.h) when fast_ is set, and computed exactly
+// first (geodesy/FastDatumChain.h) when fastOrExact_ says so, and computed exactly
 // where the fast path does not take its values or cannot decide what is
 // written or handed on; the cells are read and written in the same order, and
 // every error is the exact step's own.
 class RowRun {
  public:
   RowRun(const CommandDescription& command, const CommandChoices& choices, Row& row,
-         RowSettings& settings, std::size_t fieldCount, bool fast)
+         RowSettings& settings, std::size_t fieldCount, geodesy::FastOrExact fastOrExact)
       : command_(command), choices_(choices), row_(row), settings_(settings), fieldCount_(fieldCount),
-        fast_(fast) {}
+        fastOrExact_(fastOrExact) {}
 
   void Run() {
     geodesy::GeodeticPoint point;
@@ -151,12 +151,13 @@ class RowRun {
 
   // The inverse series' doubles: the fast path's where it decides both.
   Sk42LatLon SeriesInverse(const geodesy::PlanePoint& plane, long double axialMeridian) const {
-    if (fast_) {
-      const std::optional<BoundedSk42LatLon> f = FastSk42OfPlane(plane, axialMeridian);
-      if (f && f->B.e == 0 && f->L.e == 0)
-        return {static_cast<double>(f->B.v), static_cast<double>(f->L.v)};
-    }
-    return Sk42OfPlane(plane, axialMeridian);
+    return fastOrExact_(
+        [&]() -> std::optional<Sk42LatLon> {
+          const std::optional<BoundedSk42LatLon> f = FastSk42OfPlane(plane, axialMeridian);
+          if (!(f && f->B.e == 0 && f->L.e == 0)) return std::nullopt;
+          return Sk42LatLon{static_cast<double>(f->B.v), static_cast<double>(f->L.v)};
+        },
+        [&] { return Sk42OfPlane(plane, axialMeridian); });
   }
 
   // The datum chain's point: the fast path's bounds, and the exact chain's
@@ -166,15 +167,15 @@ class RowRun {
     ShiftedPoint(const RowRun& run, const geodesy::GeodeticPoint& from) : run_(run), from_(from) {}
 
     void Shift() {
-      if (run_.fast_) {
-        const geodesy::BoundedPoint p{geodesy::Exact(from_.B), geodesy::Exact(from_.L),
-                                      geodesy::Exact(from_.H)};
-        bounded_ = run_.command_.chain == DatumChain::WgsToSk42
+      bounded_ = run_.fastOrExact_(
+          [this] {
+            const geodesy::BoundedPoint p{geodesy::Exact(from_.B), geodesy::Exact(from_.L),
+                                          geodesy::Exact(from_.H)};
+            return run_.command_.chain == DatumChain::WgsToSk42
                        ? geodesy::FastWgsToSk42(p, run_.settings_.Elements())
                        : geodesy::FastSk42ToWgs(p, run_.settings_.Elements());
-        if (bounded_) return;
-      }
-      Resolve();
+          },
+          [this] { return ExactPoint(); });
     }
 
     // The coordinate as bounds; exact when the chain was run exactly.
@@ -198,12 +199,14 @@ class RowRun {
     }
 
    private:
-    void Resolve() {
+    void Resolve() { bounded_ = ExactPoint(); }
+
+    geodesy::BoundedPoint ExactPoint() const {
       geodesy::ClearFaults();
       const geodesy::GeodeticPoint p =
           run_.command_.chain == DatumChain::WgsToSk42 ? geodesy::WgsToSk42(from_, run_.settings_.Elements())
                                                        : geodesy::Sk42ToWgs(from_, run_.settings_.Elements());
-      bounded_ = geodesy::BoundedPoint{geodesy::Exact(p.B), geodesy::Exact(p.L), geodesy::Exact(p.H)};
+      return {geodesy::Exact(p.B), geodesy::Exact(p.L), geodesy::Exact(p.H)};
     }
 
     const RowRun& run_;
@@ -323,7 +326,7 @@ class RowRun {
   Row& row_;
   RowSettings& settings_;
   std::size_t fieldCount_;
-  const bool fast_;
+  const geodesy::FastOrExact fastOrExact_;
   std::size_t next_ = 0;
   // The zone of the forward half's axial meridian, when it is a zone's.
   std::optional<int> zone_;
@@ -389,9 +392,10 @@ const CommandChoices& SheetChoices(Command command) {
 
 void ConvertRow(Command command, const CommandChoices& choices, Row& row, RowSettings& settings,
                 std::size_t fieldCount) {
-  // A row enters the computation afresh: a flag left up before it is not its fault.
+  // A row enters the computation afresh: a flag left up before it is not its
+  // fault. The fast path is decided for the row then, in its thread's environment.
   geodesy::ClearFaults();
-  RowRun(Describe(command), choices, row, settings, fieldCount, geodesy::FastPathEnabled()).Run();
+  RowRun(Describe(command), choices, row, settings, fieldCount, geodesy::FastOrExact()).Run();
 }
 
 }  // namespace sheet

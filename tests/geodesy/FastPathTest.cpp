@@ -129,26 +129,6 @@ TEST(FastFunctions, TheLibraryOfThisBuildIsOneWhoseFiguresAreKept) {
   EXPECT_TRUE(LibraryFiguresHold());
 }
 
-// Each check runs in a new process, where the switch is read afresh; the
-// child exits with 1 when the fast path is on. Null: the variable unset.
-TEST(FastPathSwitch, PerevodExactTurnsTheFastPathOff) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  struct Case {
-    const char* value;
-    bool fast;
-  };
-  for (const Case c : {Case{"1", false}, Case{"yes", false}, Case{"0", true}, Case{"", true},
-                       Case{nullptr, true}})
-    EXPECT_EXIT(
-        {
-          if (c.value) setenv("PEREVOD_EXACT", c.value, 1);
-          else unsetenv("PEREVOD_EXACT");
-          std::exit(FastPathEnabled() ? 1 : 0);
-        },
-        testing::ExitedWithCode(c.fast ? 1 : 0), "")
-        << (c.value ? c.value : "unset");
-}
-
 // How the fast path ended for one point.
 struct Outcomes {
   std::uint64_t decided = 0, pair = 0, refused = 0;
