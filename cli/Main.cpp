@@ -26,6 +26,7 @@
 #include "cli/Options.h"
 #include "cli/OutputFile.h"
 #include "cli/StderrReport.h"
+#include "geodesy/FastOrExact.h"
 
 namespace {
 
@@ -233,7 +234,8 @@ int main(int argc, char** argv) {
     case cli::Request::Help:
       return Show(cli::HelpText());
     case cli::Request::Version:
-      return Show("perevod-cli " PEREVOD_VERSION "\n");
+      return Show("perevod-cli " PEREVOD_VERSION "\nfast path: " +
+                  geodesy::FastPathText(geodesy::FastPathStateNow()) + "\n");
     case cli::Request::Run:
       break;
   }

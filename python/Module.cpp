@@ -10,6 +10,7 @@
 
 #include "geodesy/DatumChain.h"
 #include "geodesy/ElementPresets.h"
+#include "geodesy/FastOrExact.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "python/ArrayConversions.h"
@@ -231,6 +232,11 @@ PYBIND11_MODULE(_core, m) {
   m.attr("ELEMENT_PRESETS") = ElementPresets();
   m.attr("COMMANDS") = Commands();
 
+  // As a conversion asks, from clear flags.
+  m.def("fast_path", [] {
+    geodesy::ClearFaults();
+    return geodesy::FastPathText(geodesy::FastPathStateNow());
+  });
   m.def("wgs84_to_sk42", &Geodetic<WgsToSk42>);
   m.def("sk42_to_wgs84", &Geodetic<Sk42ToWgs>);
   m.def("sk42_to_plane", &Plane<Sk42ToPlane>);

@@ -19,6 +19,7 @@ Text rows as the sheet's batches (and perevod-cli) write them:
     sheet_rows_wgs_to_sk42, sheet_rows_plane_to_wgs
 Number text of single values:
     parse_number, format_general, format_fixed
+Whether the array functions take the fast path: fast_path
 Tables:
     perevod.pandas.convert, perevod.dask.convert
 
@@ -53,7 +54,7 @@ from ._arrays import (axial_meridian_of, broadcast, cells, element_sets, errors_
 __all__ = [
     "wgs84_to_sk42", "sk42_to_wgs84", "sk42_to_plane", "plane_to_sk42",
     "sheet_rows_wgs_to_sk42", "sheet_rows_plane_to_wgs",
-    "parse_number", "format_general", "format_fixed",
+    "parse_number", "format_general", "format_fixed", "fast_path",
     "DEFAULT_PZ_TO_WGS", "DEFAULT_SK42_TO_PZ", "ELEMENT_PRESETS",
     "Error", "NotANumber", "FloatingPointOverflow", "InvalidFloatingPointOperation",
     "FloatingPointDivisionByZero",
@@ -292,6 +293,17 @@ def _real(v):
     if isinstance(v, (bool, np.bool_)) or not isinstance(v, numbers.Real):
         raise TypeError(f"a real number is expected, not {v!r}")
     return v
+
+
+def fast_path():
+    """Whether the array functions of this thread take the fast path now: "on",
+    or "off: " and why. Either way they give the same bits; the fast path is
+    off with PEREVOD_EXACT=1 in the environment, when its check against the
+    exact path failed, and while the floating-point environment is not the
+    default one (a rounding mode, x87 precision or flush-to-zero set through
+    ctypes or another library), as the exact path alone holds its digits then.
+    """
+    return _core.fast_path()
 
 
 def parse_number(text, *, extended=False):
