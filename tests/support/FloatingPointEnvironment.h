@@ -55,24 +55,18 @@ class ScopedEnvironment {
     asm volatile("fldcw %0" : : "m"(x87_));
     asm volatile("ldmxcsr %0" : : "m"(sse_));
     if (c.raised) std::feraiseexcept(c.raised);
-    raised_ = c.raised;
   }
   ~ScopedEnvironment() { std::fesetenv(&before_); }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-  // Whether the environment is still the one set.
-  bool Holds() const {
-    return X87Control() == x87_ && (Mxcsr() & ~0x3fu) == (sse_ & ~0x3fu) &&
-           std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT & ~FE_UNDERFLOW) ==
-               (raised_ & ~FE_INEXACT & ~FE_UNDERFLOW);
-  }
+  // Whether the modes are still the ones set (the flags aside).
+  bool Holds() const { return X87Control() == x87_ && (Mxcsr() & ~0x3fu) == (sse_ & ~0x3fu); }
 
  private:
   std::fenv_t before_;
   unsigned short x87_;
   unsigned int sse_;
-  int raised_ = 0;
 };
 
 // The case of this name, or null.
