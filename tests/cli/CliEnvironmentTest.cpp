@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -55,7 +56,9 @@ ProgramRun RunInEnvironment(const ScratchDirectory& dir, const std::string& envi
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out"), dir.Read("err")};
 }
 
-TEST(CliEnvironment, NoByteDiffersFromTheExactPath) {
+class CliEnvironment : public testing::TestWithParam<perevod_test::EnvironmentCase> {};
+
+TEST_P(CliEnvironment, NoByteDiffersFromTheExactPath) {
   const std::string geodetic = GeodeticRows(), zoned = ZonedPlaneRows();
   struct Run {
     const char* arguments;
@@ -71,28 +74,34 @@ TEST(CliEnvironment, NoByteDiffersFromTheExactPath) {
       {"plane-to-sk42 --zone-prefix --angles dms", zoned},
   };
   ScratchDirectory dir;
-  for (const perevod_test::EnvironmentCase& environment : perevod_test::kEnvironmentCases)
-    for (const Run& run : runs) {
-      const std::string name(environment.name);
-      SCOPED_TRACE(name + ": " + run.arguments);
-      const ProgramRun fast = RunInEnvironment(dir, name, run.arguments, run.input, false);
-      const ProgramRun exact = RunInEnvironment(dir, name, run.arguments, run.input, true);
-      ASSERT_EQ(exact.exitCode, 0) << exact.err;
-      EXPECT_EQ(fast.exitCode, exact.exitCode) << fast.err;
-      EXPECT_EQ(fast.err, exact.err);
-      EXPECT_EQ(fast.out.size(), exact.out.size());
-      std::size_t differing = 0, line = 0, start = 0;
-      for (std::size_t i = 0; i < fast.out.size() && i < exact.out.size(); ++i)
-        if (fast.out[i] == '\n') {
-          if (fast.out.compare(start, i - start, exact.out, start, i - start) != 0) ++differing;
-          ++line;
-          start = i + 1;
-        }
-      EXPECT_EQ(differing, 0u) << "of " << line << " rows";
-    }
+  const std::string name(GetParam().name);
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.arguments);
+    const ProgramRun fast = RunInEnvironment(dir, name, run.arguments, run.input, false);
+    const ProgramRun exact = RunInEnvironment(dir, name, run.arguments, run.input, true);
+    ASSERT_EQ(exact.exitCode, 0) << exact.err;
+    EXPECT_EQ(fast.exitCode, exact.exitCode) << fast.err;
+    EXPECT_EQ(fast.err, exact.err);
+    EXPECT_EQ(fast.out.size(), exact.out.size());
+    std::size_t differing = 0, line = 0, start = 0;
+    for (std::size_t i = 0; i < fast.out.size() && i < exact.out.size(); ++i)
+      if (fast.out[i] == '\n') {
+        if (fast.out.compare(start, i - start, exact.out, start, i - start) != 0) ++differing;
+        ++line;
+        start = i + 1;
+      }
+    EXPECT_EQ(differing, 0u) << "of " << line << " rows";
+  }
 }
 
-TEST(CliEnvironment, TheVersionSaysWhetherTheFastPathIsOn) {
+INSTANTIATE_TEST_SUITE_P(Cases, CliEnvironment, testing::ValuesIn(perevod_test::kEnvironmentCases),
+                         [](const testing::TestParamInfo<perevod_test::EnvironmentCase>& info) {
+                           std::string name;
+                           for (const char c : info.param.name) name += std::isalnum(c) ? c : '_';
+                           return name;
+                         });
+
+TEST(CliVersion, SaysWhetherTheFastPathIsOn) {
   ScratchDirectory dir;
   const ProgramRun on = dir.Run("--version");
   EXPECT_EQ(on.out.substr(on.out.find('\n') + 1), "fast path: on\n");

@@ -30,7 +30,8 @@ CASES = {
 
 # Sets the case's environment through the C library's fenv_t (x86-64: the x87
 # control word at offset 0, MXCSR at 28), converts seeded points of the region
-# with every array function and saves the results; prints fast_path().
+# with every array function and, on a fifth of them, the sheet's rows; saves
+# the results and prints fast_path().
 CHILD = r"""
 import ctypes, ctypes.util, sys
 import numpy as np
@@ -57,7 +58,12 @@ results = [*perevod.wgs84_to_sk42(b, l, h, errors="nan")[:3],
            *perevod.sk42_to_wgs84(b, l, h, errors="nan")[:3],
            *perevod.sk42_to_plane(b, l, 63, errors="nan")[:2],
            *perevod.plane_to_sk42(x, y, 63, errors="nan")[:2]]
+m = n // 5
+rows = (perevod.sheet_rows_wgs_to_sk42(b[:m], l[:m], h[:m], 63)
+        + perevod.sheet_rows_plane_to_wgs(x[:m], y[:m], h[:m], 63))
 np.save(sys.argv[6], np.stack(results))
+with open(sys.argv[6] + ".rows", "w") as f:
+    f.write("\n".join(",".join(row) for row in rows))
 print(state)
 """
 
@@ -69,7 +75,9 @@ def run(case, path, exact):
         env["PEREVOD_EXACT"] = "1"
     done = subprocess.run([sys.executable, "-c", CHILD, *map(str, CASES[case]), str(path)],
                           env=env, capture_output=True, text=True, check=True)
-    return done.stdout.strip(), np.load(path)
+    with open(str(path) + ".rows") as f:
+        rows = f.read().split("\n")
+    return done.stdout.strip(), np.load(path), rows
 
 
 def test_the_fast_path_is_on_here():
@@ -85,10 +93,13 @@ def test_perevod_exact_turns_it_off():
 
 @pytest.mark.parametrize("case", CASES)
 def test_no_bit_differs_from_the_exact_path(case, tmp_path):
-    fast_state, fast = run(case, tmp_path / "fast.npy", exact=False)
-    _, exact = run(case, tmp_path / "exact.npy", exact=True)
+    fast_state, fast, fast_rows = run(case, tmp_path / "fast.npy", exact=False)
+    _, exact, exact_rows = run(case, tmp_path / "exact.npy", exact=True)
     differing = np.count_nonzero(fast.view(np.uint64) != exact.view(np.uint64))
     assert differing == 0, f"{differing} of {fast.size} values differ"
+    assert len(fast_rows) == len(exact_rows)
+    differing = sum(f != e for f, e in zip(fast_rows, exact_rows))
+    assert differing == 0, f"{differing} of {len(fast_rows)} rows differ"
     # A flag left up is cleared as a call starts; the modes hold for the call.
     assert fast_state == ("on" if case.endswith("flag up") else
                           "off: the floating-point environment is not round-to-nearest with "
