@@ -3,10 +3,8 @@
 // environment the bounds assume.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <optional>
-#include <string>
 
 #include "geodesy/FastOrExact.h"
 #include "tests/support/FloatingPointEnvironment.h"
