@@ -8,14 +8,19 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -49,9 +54,23 @@ class GisError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What GDAL said of its last failure, for a message.
+// An option the run cannot use, found only once GDAL reads it.
+class GisUsageError : public GisError {
+ public:
+  using GisError::GisError;
+};
+
+// What GDAL said of its last failure, for a one-line message: SQLite's own
+// reason without the statement GDAL quotes in front of it
+// ("sqlite3_get_table(SELECT ...) failed: database disk image is malformed").
 std::string GdalReason() {
-  const std::string reason = CPLGetLastErrorMsg();
+  std::string reason = CPLGetLastErrorMsg();
+  reason = reason.substr(0, reason.find('\n'));
+  constexpr std::string_view kFailed = ") failed: ";
+  if (reason.starts_with("sqlite3_")) {
+    const std::size_t failed = reason.rfind(kFailed);
+    if (failed != std::string::npos) reason.erase(0, failed + kFailed.size());
+  }
   return reason.empty() ? "GDAL gave no reason" : reason;
 }
 
@@ -61,6 +80,8 @@ struct InputSource {
   int field = -1;
   // As messages name it: "geometry x" or the attribute's name.
   std::string name;
+  // A height left out where the attribute is not set (GPX's "ele"): H is 0.
+  bool unsetIsNoHeight = false;
 };
 
 // The shortest decimal text that reads back to the value, without exponent:
@@ -168,12 +189,14 @@ class GisRun {
   void OpenInput();
   void PickLayer();
   void ResolveInputs();
-  void CheckInputCrs() const;
+  void CheckInputCrs();
+  void CheckPlaneCrs(const OGRSpatialReference& crs, const std::string& name, bool assumed);
   void PlanPoint();
   void CreateOutput();
   void ReadRow(PendingRow& row, std::uint64_t number);
   void ConvertRows(std::vector<PendingRow>& rows);
   void WriteRow(PendingRow& row);
+  std::string WhyNotOpened() const;
   std::string Where() const { return inputPath_ + ": layer '" + layerName_ + "'"; }
   // A feature as messages name it: by its FID, or a row of delimited text by its number.
   std::string Where(const PendingRow& row) const {
@@ -205,6 +228,10 @@ class GisRun {
   // The output fields the run writes: (field, index of its text).
   std::vector<std::pair<int, std::size_t>> written_;
   bool transaction_ = false;
+  // GPX's "ele" field, given the height of a 3D output point, or -1.
+  int elevation_ = -1;
+  // KML and GPX write only UTF-8 text: other bytes would become '?'.
+  bool needsUtf8_ = false;
   // Bad rows the output's format cannot hold without a point.
   std::uint64_t leftOut_ = 0;
   sheet::CommandChoices choices_;
@@ -239,7 +266,20 @@ void GisRun::OpenInput() {
     input_.reset(GDALDataset::Open(("CSV:" + path).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
                                    drivers, openOptions.List()));
   }
-  if (!input_) throw GisError("cannot read '" + inputPath_ + "': " + GdalReason());
+  if (!input_) throw GisError("cannot read '" + inputPath_ + "': " + WhyNotOpened());
+}
+
+std::string GisRun::WhyNotOpened() const {
+  const bool gdalSaid = CPLGetLastErrorMsg()[0] != '\0';
+  if (inputPath_ == "-") return GdalReason();
+  const int fd = ::open(inputPath_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat status {};
+  const bool empty = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+  ::close(fd);
+  if (gdalSaid || !inputFormat_) return GdalReason();
+  const std::string format(inputFormat_->title);
+  return empty ? "an empty file, not a " + format : "not a " + format;
 }
 
 void GisRun::PickLayer() {
@@ -263,6 +303,14 @@ void GisRun::PickLayer() {
                       " (--layer picks another)");
   }
   layerName_ = layer_->GetName();
+  if (inputFormat_ && inputFormat_->driver == "ESRI Shapefile" &&
+      layer_->GetLayerDefn()->GetFieldCount() == 0) {
+    std::filesystem::path table(inputPath_);
+    const bool noTable = !std::filesystem::exists(table.replace_extension(".dbf")) &&
+                         !std::filesystem::exists(table.replace_extension(".DBF"));
+    report_.Message(Where() + " has no attributes" + (noTable ? " (no .dbf beside it)" : "") +
+                    "; only its points are read");
+  }
   const OGRwkbGeometryType type = wkbFlatten(layer_->GetGeomType());
   if (type != wkbPoint && type != wkbUnknown && type != wkbNone)
     throw GisError(Where() + " holds " + FlatGeometryName(type) +
@@ -270,6 +318,7 @@ void GisRun::PickLayer() {
 }
 
 void GisRun::ResolveInputs() {
+  needsUtf8_ = outputFormat_.driver == "KML" || outputFormat_.driver == "GPX";
   OGRFeatureDefn* definition = layer_->GetLayerDefn();
   const auto attribute = [&](int field) {
     return InputSource{InputSource::From::Attribute, field,
@@ -324,31 +373,84 @@ void GisRun::ResolveInputs() {
   if (command_.inputs.size() < 3) return;
   // A 2D layer of GPX waypoints keeps their heights in "ele".
   const int elevation = definition->GetFieldIndex("ele");
-  if (!wkbHasZ(layer_->GetGeomType()) && layer_->GetGeomType() != wkbUnknown && elevation >= 0)
+  if (!wkbHasZ(layer_->GetGeomType()) && layer_->GetGeomType() != wkbUnknown && elevation >= 0) {
     sources_.push_back(attribute(elevation));
-  else
+    sources_.back().unsetIsNoHeight = true;
+  } else
     sources_.push_back({InputSource::From::Z, -1, "geometry z"});
 }
 
-void GisRun::CheckInputCrs() const {
+void GisRun::CheckInputCrs() {
   const bool fromPoint = std::any_of(sources_.begin(), sources_.end(), [](const InputSource& s) {
     return s.from != InputSource::From::Attribute;
   });
-  const OGRSpatialReference* crs = layer_->GetSpatialRef();
-  if (!fromPoint || !crs) return;
+  if (!fromPoint) return;
   const Datum datum = InputDatum(command_.command);
-  const OGRSpatialReference expected = GeographicCrs(datum == Datum::Wgs84 ? Datum::Wgs84 : Datum::Sk42);
+  const OGRSpatialReference* own = layer_->GetSpatialRef();
+  const bool missing = !own || IsUndefinedCrs(*own);
+  OGRSpatialReference assumed;
+  if (!options_.assumeCrs.empty()) {
+    if (!missing)
+      throw GisUsageError("--assume-crs: " + Where() + " is in " + CrsName(*own) +
+                          "; the option is for a layer without a CRS");
+    if (assumed.SetFromUserInput(options_.assumeCrs.c_str(),
+                                 OGRSpatialReference::SET_FROM_USER_INPUT_LIMITATIONS) !=
+        OGRERR_NONE)
+      throw GisUsageError("--assume-crs: '" + options_.assumeCrs + "' is no CRS GDAL knows" +
+                          (CPLGetLastErrorMsg()[0] ? " (" + GdalReason() + ")" : ""));
+  } else if (missing) {
+    const bool shapefile = inputFormat_ && inputFormat_->driver == "ESRI Shapefile";
+    const std::string example = datum == Datum::Wgs84  ? "EPSG:4326"
+                                : datum == Datum::Sk42 ? "EPSG:4284"
+                                                       : "EPSG:28411 for zone 11";
+    throw GisError(Where() + " has no CRS" + (shapefile ? " (no .prj beside it)" : "") +
+                   "; --assume-crs names it, e.g. --assume-crs " + example);
+  }
+  const OGRSpatialReference& crs = missing ? assumed : *own;
+  const std::string name = CrsName(crs) + (missing ? " (--assume-crs)" : "");
   // A 3D CRS (EPSG:4979) holds the same longitudes and latitudes.
-  OGRSpatialReference flat(*crs);
+  OGRSpatialReference flat(crs);
   flat.DemoteTo2D(nullptr);
-  const bool fits = (datum == Datum::Plane ? flat.IsProjected() : flat.IsGeographic()) &&
-                    flat.IsSameGeogCS(&expected);
-  if (fits) return;
+  if (datum == Datum::Plane) return CheckPlaneCrs(flat, name, missing);
+  const OGRSpatialReference expected = GeographicCrs(datum == Datum::Wgs84 ? Datum::Wgs84 : Datum::Sk42);
+  if (flat.IsGeographic() && flat.IsSameGeogCS(&expected)) return;
+  if (datum == Datum::Sk42 && IsKrasovskyGeographic(flat)) {
+    if (!missing)
+      report_.Message(Where() + ": its CRS '" + name +
+                      "' is taken as SK-42 (Krasovsky ellipsoid) longitudes and latitudes");
+    return;
+  }
   const std::string reads = datum == Datum::Wgs84 ? "WGS-84 longitudes and latitudes"
-                            : datum == Datum::Sk42 ? "SK-42 (Pulkovo 1942) longitudes and latitudes"
-                                                   : "SK-42 plane coordinates (Pulkovo 1942)";
-  throw GisError(Where() + " is in " + CrsName(*crs) + "; " + std::string(command_.name) +
-                 " reads " + reads);
+                                                  : "SK-42 (Pulkovo 1942) longitudes and latitudes";
+  throw GisError(Where() + " is in " + name + "; " + std::string(command_.name) + " reads " + reads);
+}
+
+// A plane layer's CRS must be a Gauss-Krueger plane, of the axial meridian
+// the run converts with where the run has one.
+void GisRun::CheckPlaneCrs(const OGRSpatialReference& crs, const std::string& name,
+                           bool assumed) {
+  const std::optional<GaussKrugerPlane> plane = RecogniseGaussKruger(crs);
+  if (!plane)
+    throw GisError(Where() + " is in " + name + "; " + std::string(command_.name) +
+                   " reads SK-42 Gauss-Kruger plane coordinates (transverse Mercator on the "
+                   "Krasovsky ellipsoid, scale 1, false easting 500000 or the zone's in front)");
+  char meridian[64];
+  *std::to_chars(meridian, meridian + sizeof meridian - 1, plane->axialMeridian).ptr = '\0';
+  const std::string zone =
+      plane->zonePrefix ? "zone " + std::to_string(plane->zonePrefix) + ", axial meridian " + meridian +
+                              ", the zone number in front of Y"
+                        : "axial meridian " + std::string(meridian) + ", Y without the zone number";
+  const sheet::ZoneChoice& choice = batch_.direction.zone;
+  if (choice.rule == sheet::ZoneRule::Fixed) {
+    sheet::FixedRowSettings settings = batch_.settings;
+    const long double given = settings.AxialMeridian();
+    if (std::fmod(std::fabs(given - plane->axialMeridian), 360.0L) != 0)
+      throw GisError(Where() + " is in " + name + ", axial meridian " + meridian +
+                     "; the run converts with axial meridian " +
+                     ShortestText(static_cast<double>(given)));
+  }
+  if (!assumed && !crs.GetAuthorityCode(nullptr))
+    report_.Message(Where() + ": its CRS '" + name + "' is taken as the Gauss-Kruger plane of " + zone);
 }
 
 void GisRun::PlanPoint() {
@@ -491,18 +593,42 @@ void GisRun::CreateOutput() {
   for (std::size_t i = 0; i < own.size(); ++i)
     if (!placed[i]) written_.emplace_back(create(OGRFieldDefn(own[i].first.c_str(), OFTString)), own[i].second);
 
+  // GPX keeps a waypoint's height in "ele", not in its point.
+  if (outputFormat_.driver == "GPX" && point_.z >= 0)
+    elevation_ = outputLayer_->GetLayerDefn()->GetFieldIndex("ele");
+
   transaction_ = output_->StartTransaction() == OGRERR_NONE;
 }
 
 void GisRun::ReadRow(PendingRow& row, std::uint64_t number) {
   row.number = number;
   row.texts.assign(sources_.size(), std::string());
+  if (needsUtf8_) {
+    const OGRFeatureDefn& definition = *row.feature->GetDefnRef();
+    for (int field = 0; field < definition.GetFieldCount(); ++field) {
+      if (definition.GetFieldDefn(field)->GetType() != OFTString ||
+          !row.feature->IsFieldSetAndNotNull(field))
+        continue;
+      const char* text = row.feature->GetFieldAsString(field);
+      if (!CPLIsUTF8(text, -1)) {
+        row.message = Where(row) + ": " + definition.GetFieldDefn(field)->GetNameRef() +
+                      ": not UTF-8, and " + std::string(outputFormat_.title) +
+                      " holds UTF-8 text only";
+        return;
+      }
+    }
+  }
   const OGRGeometry* geometry = row.feature->GetGeometryRef();
   const OGRPoint* point = nullptr;
   for (std::size_t i = 0; i < sources_.size(); ++i) {
     const InputSource& source = sources_[i];
     if (source.from == InputSource::From::Attribute) {
-      row.texts[i] = FieldText(*row.feature, source.field);
+      if (source.unsetIsNoHeight && !row.feature->IsFieldSetAndNotNull(source.field)) {
+        row.noHeight = true;
+        row.texts[i] = "0";
+      } else {
+        row.texts[i] = FieldText(*row.feature, source.field);
+      }
       continue;
     }
     if (!point) {
@@ -594,6 +720,8 @@ void GisRun::WriteRow(PendingRow& row) {
     if (!point_.zonePrefix.empty() && east == row.texts[static_cast<std::size_t>(point_.x)])
       *x += std::stod(point_.zonePrefix) * 1e6;
     out.SetGeometryDirectly(z ? new OGRPoint(*x, *y, *z) : new OGRPoint(*x, *y));
+    if (elevation_ >= 0 && !row.noHeight)
+      out.SetField(elevation_, row.texts[static_cast<std::size_t>(point_.z)].c_str());
   }
   if (outputLayer_->CreateFeature(&out) != OGRERR_NONE)
     throw GisError("cannot write " + Where(row) + " to '" + outputName_ + "': " + GdalReason());
@@ -719,6 +847,8 @@ extern "C" [[gnu::visibility("default")]] int PerevodRunGisFiles(const cli::Opti
   GDALAllRegister();
   try {
     return GisRun(options, inputFormat, outputFormat, names).Run();
+  } catch (const GisUsageError& e) {
+    return Refuse(e.what());
   } catch (const GisError& e) {
     return Fail(e.what());
   }

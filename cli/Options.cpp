@@ -294,6 +294,7 @@ enum LongOnly : int {
   kDecimalComma,
   kFormat,
   kLayer,
+  kAssumeCrs,
 };
 
 constexpr ::option kLongOptions[] = {
@@ -319,6 +320,7 @@ constexpr ::option kLongOptions[] = {
     {"sheet", required_argument, nullptr, kSheet},
     {"format", required_argument, nullptr, kFormat},
     {"layer", required_argument, nullptr, kLayer},
+    {"assume-crs", required_argument, nullptr, kAssumeCrs},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -443,6 +445,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
       case kLayer:
         options.layer = value;
         break;
+      case kAssumeCrs:
+        if (value.empty()) throw UsageError("--assume-crs: an empty CRS");
+        options.assumeCrs = value;
+        break;
       case kRussianCsv:
         russianCsv = true;
         options.batch.decimalComma = true;
@@ -477,6 +483,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   }
   if (options.inputs.size() == 1 && options.inputs.front() != "-")
     options.input = options.inputs.front();
+  if (!options.assumeCrs.empty() && !GisFormatOfPath(options.input))
+    throw UsageError("--assume-crs names the CRS of a GIS input's layer, and " +
+                     (options.input.empty() ? std::string("the input is not one file")
+                                            : "'" + options.input + "' is no GIS file"));
   options.batch.conversion = command->command;
   const std::string name(command->name);
 
@@ -550,7 +560,7 @@ Options:
   --pz-to-wgs dX,dY,dZ,wx,wy,wz,m   (or dX,dY,dZ,wz,m: wx = wy = 0)
   -i, --input FILE      read FILE (.ods .xlsx .xls: by LibreOffice, --sheet NAME)
   -o, --output FILE     write FILE, which appears only when the run succeeds
-  --layer L, --format F GIS FILE's layer, -o's format: gpkg shp geojson kml ...
+  --layer L, --format F, --assume-crs CRS  GIS layer, -o's format, CRS if none
   --delimiter D         ',', ';' or 'tab' (default: a tab if the first line has
                         one, else ';' if it has one, else ',')  --delimiter tab
   --decimal-comma       ',' as decimal separator, with any delimiter

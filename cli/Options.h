@@ -32,6 +32,9 @@ struct Options {
   std::string format;
   // The layer of a GIS input; empty for its first point layer.
   std::string layer;
+  // The CRS of a GIS input's layer that has none, as GDAL reads a CRS
+  // (EPSG:28411, a PROJ string, WKT); empty for none.
+  std::string assumeCrs;
 };
 
 enum class Request { Run, Help, Version };

@@ -150,8 +150,10 @@ class EachFormat : public GisFiles, public ::testing::WithParamInterface<FormatC
 TEST_P(EachFormat, ReadAndWrittenWithTheDigitsOfTheTextRoute) {
   const FormatCase& format = GetParam();
   Make("in." + format.extension, "points.geojson", format.ogrOptions);
-  const ProgramRun run = dir.Run("wgs-to-sk42 --zone 7 in." + format.extension + " -o out." +
-                                 format.extension);
+  // DXF holds no CRS: the run is told the points'.
+  const std::string crs = format.extension == "dxf" ? " --assume-crs EPSG:4326" : "";
+  const ProgramRun run = dir.Run("wgs-to-sk42 --zone 7" + crs + " in." + format.extension +
+                                 " -o out." + format.extension);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const Columns expected = CsvRoute("wgs-to-sk42 --zone 7 --columns B,L,H");
   const Columns got = AsCsv("out." + format.extension, format.layer, true);
