@@ -376,8 +376,9 @@ void GisRun::ResolveInputs() {
   if (!wkbHasZ(layer_->GetGeomType()) && layer_->GetGeomType() != wkbUnknown && elevation >= 0) {
     sources_.push_back(attribute(elevation));
     sources_.back().unsetIsNoHeight = true;
-  } else
+  } else {
     sources_.push_back({InputSource::From::Z, -1, "geometry z"});
+  }
 }
 
 void GisRun::CheckInputCrs() {
