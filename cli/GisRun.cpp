@@ -423,7 +423,8 @@ void GisRun::CheckInputCrs() {
   }
   const std::string reads = datum == Datum::Wgs84 ? "WGS-84 longitudes and latitudes"
                                                   : "SK-42 (Pulkovo 1942) longitudes and latitudes";
-  throw GisError(Where() + " is in " + name + "; " + std::string(command_.name) + " reads " + reads);
+  throw GisError(Where() + " is in " + name + "; " + std::string(command_.name) + " reads " +
+                 reads);
 }
 
 // A plane layer's CRS must be a Gauss-Krueger plane, of the axial meridian
@@ -434,13 +435,15 @@ void GisRun::CheckPlaneCrs(const OGRSpatialReference& crs, const std::string& na
   if (!plane)
     throw GisError(Where() + " is in " + name + "; " + std::string(command_.name) +
                    " reads SK-42 Gauss-Kruger plane coordinates (transverse Mercator on the "
-                   "Krasovsky ellipsoid, scale 1, false easting 500000 or the zone's in front)");
+                   "Krasovsky ellipsoid, scale 1, false easting 500000, or N*1000000 + 500000 "
+                   "for the zone N of its axial meridian)");
   char meridian[64];
   *std::to_chars(meridian, meridian + sizeof meridian - 1, plane->axialMeridian).ptr = '\0';
-  const std::string zone =
-      plane->zonePrefix ? "zone " + std::to_string(plane->zonePrefix) + ", axial meridian " + meridian +
-                              ", the zone number in front of Y"
-                        : "axial meridian " + std::string(meridian) + ", Y without the zone number";
+  const std::string zone = plane->zonePrefix ? "zone " + std::to_string(plane->zonePrefix) +
+                                                   ", axial meridian " + meridian +
+                                                   ", the zone number in front of Y"
+                                             : "axial meridian " + std::string(meridian) +
+                                                   ", Y without the zone number";
   const sheet::ZoneChoice& choice = batch_.direction.zone;
   if (choice.rule == sheet::ZoneRule::Fixed) {
     sheet::FixedRowSettings settings = batch_.settings;
@@ -451,7 +454,8 @@ void GisRun::CheckPlaneCrs(const OGRSpatialReference& crs, const std::string& na
                      ShortestText(static_cast<double>(given)));
   }
   if (!assumed && !crs.GetAuthorityCode(nullptr))
-    report_.Message(Where() + ": its CRS '" + name + "' is taken as the Gauss-Kruger plane of " + zone);
+    report_.Message(Where() + ": its CRS '" + name + "' is taken as the Gauss-Kruger plane of " +
+                    zone);
 }
 
 void GisRun::PlanPoint() {

@@ -24,7 +24,8 @@ using cli_test::ScratchDirectory;
       "cd '" + dir.Path("") + "' && ogr2ogr " + arguments + " 2>ogr2ogr.err && rm ogr2ogr.err";
   const int status = std::system(line.c_str());
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "ogr2ogr " << arguments << ": " << dir.Read("ogr2ogr.err");
+  return ::testing::AssertionFailure() << "ogr2ogr " << arguments << ": "
+                                       << dir.Read("ogr2ogr.err");
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -108,7 +109,8 @@ TEST_F(GisInputs, GpxWaypointHeightsAreReadAndWrittenAsEle) {
     ASSERT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
     const std::string gpx = dir.Read("out.gpx");
     std::vector<std::string> elevations;
-    for (std::size_t at = gpx.find("<ele>"); at != std::string::npos; at = gpx.find("<ele>", at + 1))
+    for (std::size_t at = gpx.find("<ele>"); at != std::string::npos;
+         at = gpx.find("<ele>", at + 1))
       elevations.push_back(gpx.substr(at, gpx.find("</ele>", at) + 6 - at));
     EXPECT_EQ(elevations, c.elevations) << c.arguments << "\n" << gpx;
   }
@@ -270,8 +272,10 @@ TEST_F(GisInputs, TextThatIsNotUtf8IsABadRowForKmlAndGpx) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"out.kml", 1, "perevod-cli: points.csv: row 2: name: not UTF-8, and KML holds UTF-8 text only\n"},
-      {"out.gpx", 1, "perevod-cli: points.csv: row 2: name: not UTF-8, and GPX holds UTF-8 text only\n"},
+      {"out.kml", 1,
+       "perevod-cli: points.csv: row 2: name: not UTF-8, and KML holds UTF-8 text only\n"},
+      {"out.gpx", 1,
+       "perevod-cli: points.csv: row 2: name: not UTF-8, and GPX holds UTF-8 text only\n"},
       {"out.geojson", 0, ""},
       {"out.gpkg", 0, ""},
   };
