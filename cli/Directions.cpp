@@ -86,6 +86,7 @@ sheet::CommandChoices ChoicesOf(const DirectionOptions& options, sheet::ColumnLa
   sheet::CommandChoices choices{std::move(layout), sheet::AngleForm::Dms, options.anglesWritten,
                                 options.zone};
   choices.planeInputChecked = true;
+  choices.planeOutputChecked = true;
   choices.longitudesWithinHalfTurn = true;
   return choices;
 }

@@ -44,8 +44,8 @@ sheet::ColumnLayout ResolveLayout(sheet::Command command, const DirectionOptions
 
 // The choices the run's rows are converted with. A text field may hold an
 // angle in either form, so both are read whatever form is written. The
-// command line checks plane input and writes longitudes after a plane step
-// within (-180, 180] (CommandChoices).
+// command line checks plane input and forward plane results, and writes
+// longitudes after a plane step within (-180, 180] (CommandChoices).
 sheet::CommandChoices ChoicesOf(const DirectionOptions& options, sheet::ColumnLayout layout);
 
 // The header line (without its line end) with the names of the columns the

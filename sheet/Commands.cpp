@@ -12,6 +12,7 @@
 #include "geodesy/Faults.h"
 #include "sheet/AngleText.h"
 #include "sheet/PlaneHalves.h"
+#include "sheet/PlaneLimits.h"
 #include "sheet/SheetColumn.h"
 #include "sheet/Zones.h"
 
@@ -49,9 +50,6 @@ constexpr std::array<WrittenQuantity, 2> kPlanePoint{{kX, kY}};
 constexpr std::array<WrittenQuantity, 2> kSk42LatLon{{kSk42LatitudeOfPlane, kSk42LongitudeOfPlane}};
 
 using enum PlaneHalf;
-
-// The largest Y without a zone number in front.
-constexpr long double kLargestEasting = 999999.99L;
 
 const std::array<CommandDescription, 6> kCommands{{
     {Command::WgsToSk42, "wgs-to-sk42", kGeodetic, Forward, DatumChain::WgsToSk42, true,
@@ -138,14 +136,14 @@ class RowRun {
     } else {
       axialMeridian = settings_.AxialMeridian();
       y = row_.ReadNumber(Input(1));
-      if (choices_.planeInputChecked && !(y >= 0 && y <= kLargestEasting))
+      if (choices_.planeInputChecked && !IsEasting(y))
         throw RefusedValue(Input(1),
                            "is not a Y from 0 to 999999.99 (if Y starts with the zone number, "
                            "use --zone-prefix)");
     }
     const long double x = row_.ReadNumber(Input(0));
     const Sk42LatLon sk = SeriesInverse({x, y}, axialMeridian);
-    if (choices_.planeInputChecked && !(sk.B >= -90 && sk.B <= 90)) throw PlaneGivesNoLatitude();
+    if (choices_.planeInputChecked) CheckInverseLatitude(sk.B);
     return sk;
   }
 
@@ -242,10 +240,10 @@ class RowRun {
     } else {
       axialMeridian = settings_.AxialMeridian();
       zone_ = choices_.zone.fixedZone;
-      if (choices_.zone.fixedZoneOnRowsSide && longitude < 0 && axialMeridian > 180)
-        axialMeridian -= 360;
+      if (choices_.zone.fixedZoneOnRowsSide) axialMeridian = AxialMeridianNearest(axialMeridian, longitude);
     }
     const geodesy::PlanePoint plane = PlaneOfSk42(latitude, longitude, axialMeridian);
+    if (choices_.planeOutputChecked) CheckForwardResult(latitude, longitude, axialMeridian, plane.Y);
     Write(plane.X);
     Write(plane.Y);
   }

@@ -15,6 +15,7 @@
 
 #include "geodesy/Faults.h"
 #include "sheet/NumberFormats.h"
+#include "sheet/PlaneLimits.h"
 #include "sheet/Row.h"
 
 namespace sheet {
@@ -113,9 +114,10 @@ struct ZoneChoice {
   std::optional<int> fixedZone;
   // Y carries the zone number in front: written so, and read so with FromY.
   bool numberInY = false;
-  // With the fixed zone fixedZone, a row with a west longitude takes the axial
-  // meridian of zones 31 to 60 west of Greenwich, 6N - 363 degrees, as the
-  // zone of its longitude would (the command line's --zone N).
+  // With the fixed zone fixedZone, each row takes the zone's axial meridian on
+  // its own side, by whole turns nearest its longitude (AxialMeridianNearest):
+  // zone 60's is -3 for a longitude of 0.5, as the zone of the longitude
+  // would be (the command line's --zone N).
   bool fixedZoneOnRowsSide = false;
 };
 
@@ -131,6 +133,11 @@ struct CommandChoices {
   // zone number, is not from 0 to 999999.99, and (PlaneGivesNoLatitude) when
   // its latitude comes out beyond 90 degrees either way.
   bool planeInputChecked = false;
+  // Forward plane results are refused (NoPlanePoint, sheet/PlaneLimits.h)
+  // where they are no point of a zone: a latitude beyond 90 degrees, a
+  // longitude farther from the axial meridian than the series holds, a Y
+  // outside 0 to 999999.99.
+  bool planeOutputChecked = false;
   // Longitudes written after a plane step are brought into (-180, 180].
   bool longitudesWithinHalfTurn = false;
 };
@@ -143,12 +150,6 @@ class RefusedValue : public geodesy::Error {
 
  private:
   int column_;
-};
-
-// Plane coordinates whose latitude comes out beyond 90 degrees either way.
-class PlaneGivesNoLatitude : public geodesy::Error {
- public:
-  PlaneGivesNoLatitude() : Error("X and Y give a latitude beyond 90 degrees; they are no point of the zone") {}
 };
 
 // The sheet's own commands: its columns, angles in decimal degrees, the

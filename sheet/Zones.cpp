@@ -36,6 +36,12 @@ std::optional<int> ZoneOfAxialMeridian(long double axialMeridian) {
   return std::nullopt;
 }
 
+long double AxialMeridianNearest(long double axialMeridian, double longitude) {
+  if (!std::isfinite(longitude)) return axialMeridian;
+  const long double turns = std::round((longitude - axialMeridian) / 360);
+  return turns == 0 ? axialMeridian : axialMeridian + turns * 360;
+}
+
 Zone ZoneOfLongitude(double longitude) {
   const long double turnsOfSix = std::floor(static_cast<long double>(longitude) / 6);
   long double index = std::fmod(turnsOfSix, static_cast<long double>(kZoneCount));

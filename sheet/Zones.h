@@ -23,6 +23,13 @@ struct Zone {
   long double axialMeridian;
 };
 
+// The axial meridian, by whole turns, nearest the longitude: zone 60's 357
+// is -3 for a longitude of 0.5 and zone 30's 177 is -183 for -179.5, so that a
+// zone given for points on either side of the antimeridian or of Greenwich
+// takes each on its own side. Unchanged for a longitude within half a turn of
+// it, and for one that is not finite.
+long double AxialMeridianNearest(long double axialMeridian, double longitude);
+
 // The zone holding the longitude. Zones are half-open, [6(N-1), 6N): a
 // longitude on an edge belongs to the zone east of it, so 0 and 6 fall in zones
 // 1 and 2, and 180 and -180 alike in zone 31 (180 to 186 degrees east).

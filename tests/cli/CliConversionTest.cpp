@@ -53,9 +53,9 @@ Table ConvertedBySheet(const Table& rows, cli::Conversion conversion) {
 // WGS-84 rows: the sheet's columns 4-8 hold old results to be overwritten, 9
 // and 10 pass through.
 const Table kWgsRows = {
-    {"55.1", "37.6", "150", "old", "old", "old", "old", "old", "Москва", "1.5"},
+    {"55.1", "61.6", "150", "old", "old", "old", "old", "old", "Москва", "1.5"},
     {"  56.5 ", "61.0", "200", "", "", "", "", "", "", ""},
-    {"-33.9", "18.4", "10", "1", "2", "3", "4", "5", "south", "x"},
+    {"-33.9", "64.4", "10", "1", "2", "3", "4", "5", "south", "x"},
     {"0", "63", "0", "", "", "", "", "", "", ""},
     {"1e1", "6.3e1", "-0.5", "", "", "", "", "", "", ""},
     {"+70.000001", "66.5", "1234.5678", "", "", "", "", "", "", ""},
@@ -63,7 +63,7 @@ const Table kWgsRows = {
 };
 
 // Rows with only the three input columns get the five output columns added.
-const Table kShortWgsRows = {{"55.1", "37.6", "150"}, {"61.25", "64.75", "0"}, {"45", "60", "-20"}};
+const Table kShortWgsRows = {{"55.1", "61.6", "150"}, {"61.25", "64.75", "0"}, {"45", "60", "-20"}};
 
 // Plane rows: SK-42 H, X, Y in columns 6-8.
 const Table kPlaneRows = {
@@ -210,9 +210,9 @@ cli::BatchOptions WgsOptions() {
 }
 
 TEST(CliConversion, FieldsAfterTheColumnsReadPassThrough) {
-  const Table rows = {{"55.1", "37.6", "150"},
-                      {"55.1", "37.6", "150", "", "", "", "", "", "note"},
-                      {"55.1", "37.6", "150", "1"}};
+  const Table rows = {{"55.1", "61.6", "150"},
+                      {"55.1", "61.6", "150", "", "", "", "", "", "note"},
+                      {"55.1", "61.6", "150", "1"}};
   const BatchOutput out = RunInMemory(Join(rows, ',', false), WgsOptions());
   EXPECT_EQ(out.text, Join(ConvertedBySheet(rows, cli::Conversion::WgsToSk42), ',', false));
   EXPECT_TRUE(out.messages.empty());
@@ -222,8 +222,8 @@ TEST(CliConversion, TheHeaderIsTheFirstLineThatIsNotEmpty) {
   cli::BatchOptions options = WgsOptions();
   options.header = true;
   const std::string converted =
-      Join(ConvertedBySheet({{"55.1", "37.6", "150"}}, cli::Conversion::WgsToSk42), ';', false);
-  const BatchOutput out = RunInMemory("\r\n\nB;L;H\n55.1;37.6;150\n", options);
+      Join(ConvertedBySheet({{"55.1", "61.6", "150"}}, cli::Conversion::WgsToSk42), ';', false);
+  const BatchOutput out = RunInMemory("\r\n\nB;L;H\n55.1;61.6;150\n", options);
   EXPECT_EQ(out.text, "\r\n\nB;L;H;B_SK42;L_SK42;H_SK42;X;Y\n" + converted);
   EXPECT_TRUE(out.messages.empty());
   EXPECT_EQ(out.summary.rows, 1u);
@@ -231,10 +231,10 @@ TEST(CliConversion, TheHeaderIsTheFirstLineThatIsNotEmpty) {
 
 TEST(CliConversion, LinesUpToTheLengthLimitAreRows) {
   // Blanks after a number are part of its text.
-  const std::string row = "55.1,37.6,150";
+  const std::string row = "55.1,61.6,150";
   const std::string longest = row + std::string(1048576 - row.size(), ' ');
   std::string results =
-      Join(ConvertedBySheet({{"55.1", "37.6", "150"}}, cli::Conversion::WgsToSk42), ',', false);
+      Join(ConvertedBySheet({{"55.1", "61.6", "150"}}, cli::Conversion::WgsToSk42), ',', false);
   results = results.substr(row.size(), results.size() - row.size() - 1);
   const struct {
     std::string input, output;

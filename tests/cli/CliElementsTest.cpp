@@ -15,7 +15,7 @@ using namespace cli_test;
 namespace cli_elements_test {
 
 // Rows of each kind of command, some far from the standards' origin.
-const std::string kGeodeticRows = "55.1,37.6,150\n43.2,131.9,40.5\n69.3,178.2,-12\n";
+const std::string kGeodeticRows = "55.1,61.6,150\n43.2,131.9,40.5\n69.3,178.2,-12\n";
 const std::string kPlaneRows = ",,,,,12,6113203.45,416872.61\n,,,,,0,7683155.3,612345.9\n";
 struct Command {
   const char* arguments;

@@ -16,7 +16,7 @@ using namespace cli_test;
 
 namespace {
 
-const std::string kGood = "55.1,37.6,150\n";
+const std::string kGood = "55.1,61.6,150\n";
 const std::string kWgs = "wgs-to-sk42 --axial-meridian 63 ";
 
 struct BadInput {
@@ -28,7 +28,7 @@ struct BadInput {
 
 const BadInput kBadInputs[] = {
     {"russian_number_without_the_dialect", kWgs,
-     "55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n55.1;37.6;150\n"
+     "55.1;61.6;150\n55.1;61.6;150\n55.1;61.6;150\n55.1;61.6;150\n55.1;61.6;150\n55.1;61.6;150\n"
      "55.1;55,1;150\n",
      "perevod-cli: -:7:6: '55,1' is not a valid floating point value\n"
      "perevod-cli: numbers with a decimal comma need --decimal-comma\n"},
@@ -38,20 +38,20 @@ const BadInput kBadInputs[] = {
      "perevod-cli: -:1:6: ' 37 .6' is not a valid floating point value\n"},
     {"empty_value", kWgs, kGood + "55.1,,150\n",
      "perevod-cli: -:2:6: '' is not a valid floating point value\n"},
-    {"row_too_short", kWgs, "55.1,37.6\n55.1,37.6\n",
+    {"row_too_short", kWgs, "55.1,61.6\n55.1,61.6\n",
      "perevod-cli: -:1: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"plane_row_too_short", "plane-to-wgs --axial-meridian 63", ",,,,,6,6113203.45\n",
      "perevod-cli: -:1: 7 fields; plane-to-wgs reads columns 6 to 8\n"},
     {"missing_height_of_plane_row", "plane-to-wgs --axial-meridian 63",
      ",,,,,,6113203.45,416872.61\n", "perevod-cli: -:1:6: '' is not a valid floating point value\n"},
-    {"row_too_short_after_empty_lines", kWgs, "\n\n55.1,37.6,150\n55.1\n",
+    {"row_too_short_after_empty_lines", kWgs, "\n\n55.1,61.6,150\n55.1\n",
      "perevod-cli: -:4: 1 field; wgs-to-sk42 reads columns 1 to 3\n"},
-    {"row_too_short_after_the_header", kWgs + "--header", "B,L\n" + kGood + "55.1,37.6\n",
+    {"row_too_short_after_the_header", kWgs + "--header", "B,L\n" + kGood + "55.1,61.6\n",
      "perevod-cli: -:3: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"no_decimal_comma_hint_for_a_wrong_delimiter", kWgs + "--delimiter tab", kGood,
-     "perevod-cli: -:1:1: '55.1,37.6,150' is not a valid floating point value\n"},
+     "perevod-cli: -:1:1: '55.1,61.6,150' is not a valid floating point value\n"},
     {"long_header_then_empty_lines", kWgs + "--header",
-     std::string(100000, 'h') + "\n" + std::string(70000, '\n') + kGood + "55.1,37.6\n",
+     std::string(100000, 'h') + "\n" + std::string(70000, '\n') + kGood + "55.1,61.6\n",
      "perevod-cli: -:70003: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
     {"truncated_last_line", kWgs, kGood + "55.2,37.",
      "perevod-cli: -:2: 2 fields; wgs-to-sk42 reads columns 1 to 3\n"},
@@ -66,14 +66,14 @@ const BadInput kBadInputs[] = {
      "perevod-cli: -:2: holds a NUL byte; the input is not text\n"},
     {"binary_without_nul", kWgs, "\x89PNG\r\n\x1a\n",
      "perevod-cli: -:1:1: '\\x89PNG' is not a valid floating point value\n"},
-    {"control_characters_escaped", kWgs, "55.1,37.6,\x1b[2J\n",
+    {"control_characters_escaped", kWgs, "55.1,61.6,\x1b[2J\n",
      "perevod-cli: -:1:11: '\\x1B[2J' is not a valid floating point value\n"},
-    {"unclosed_quote", kWgs, "\"55.1,37.6,150\n",
+    {"unclosed_quote", kWgs, "\"55.1,61.6,150\n",
      "perevod-cli: -:1: a quoted field is not closed on its line\n"},
-    {"value_beyond_double", kWgs, "55.1,37.6,1e400\n", "perevod-cli: -:1: Floating point overflow\n"},
+    {"value_beyond_double", kWgs, "55.1,61.6,1e400\n", "perevod-cli: -:1: Floating point overflow\n"},
     {"line_without_end", kWgs, std::string(3 << 20, '5'),
      "perevod-cli: -:1: longer than 1048576 bytes; the input is not lines of text\n"},
-    {"line_one_byte_too_long", kWgs, kGood + "55.1,37.6," + std::string(1048567, '1') + "\r\n",
+    {"line_one_byte_too_long", kWgs, kGood + "55.1,61.6," + std::string(1048567, '1') + "\r\n",
      "perevod-cli: -:2: longer than 1048576 bytes; the input is not lines of text\n"},
     {"header_without_the_option", kWgs, "B,L,H\n" + kGood,
      "perevod-cli: -:1:1: 'B' is not a valid floating point value"
@@ -105,8 +105,8 @@ TEST(CliErrors, OnStandardOutputTheRowsBeforeABadRowAreWritten) {
   const ProgramRun run = dir.Run(kWgs, kGood + "x,1,1\n" + kGood);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out,
-            "55.1,37.6,150,55.0999743878966,37.6018386337802,145.796996371497,6407652.39,"
-            "-1101452.67\n");
+            "55.1,61.6,150,55.0996073912553,61.601276151757,171.903183864568,6109320.21,"
+            "410713.34\n");
 }
 
 TEST(CliErrors, KeepGoingReportsEachBadRowAndLeavesItsOutputColumnsEmpty) {
@@ -120,7 +120,7 @@ TEST(CliErrors, KeepGoingReportsEachBadRowAndLeavesItsOutputColumnsEmpty) {
             "perevod-cli: -:5: a quoted field is not closed on its line\n"
             "3 of 5 rows could not be converted\n");
   const std::string converted =
-      "55.1,37.6,150,55.0999743878966,37.6018386337802,145.796996371497,6407652.39,-1101452.67\n";
+      "55.1,61.6,150,55.0996073912553,61.601276151757,171.903183864568,6109320.21,410713.34\n";
   EXPECT_EQ(dir.Read("out.csv"),
             converted + "x,1,1,,,,,,keep\n" + converted + "55.1,,1,,,,,\n\"open\n");
 
@@ -484,11 +484,11 @@ TEST(CliErrors, HelpAndVersion) {
 TEST(CliErrors, ARowAfterATextBeyondTheRangeIsConverted) {
   ScratchDirectory dir;
   const ProgramRun alone = dir.Run(kWgs, kGood);
-  const ProgramRun run = dir.Run(kWgs + "--keep-going", "1e5000,37.6,150\n" + kGood);
+  const ProgramRun run = dir.Run(kWgs + "--keep-going", "1e5000,61.6,150\n" + kGood);
   EXPECT_EQ(run.err,
             "perevod-cli: -:1:1: '1e5000' is not a valid floating point value\n"
             "1 of 2 rows could not be converted\n");
-  EXPECT_EQ(run.out, "1e5000,37.6,150,,,,,\n" + alone.out);
+  EXPECT_EQ(run.out, "1e5000,61.6,150,,,,,\n" + alone.out);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using namespace cli_test;
 
 namespace {
 
-const std::string kRow = "55.1,37.6,150\n";
+const std::string kRow = "55.1,61.6,150\n";
 
 TEST(CliInputs, OperandsAreReadInTurnIntoOneOutput) {
   ScratchDirectory dir;
@@ -110,20 +110,20 @@ TEST(CliInputs, TheDecimalCommaGoesWithEveryDelimiter) {
   };
   // The point as it converts with a decimal point.
   ScratchDirectory dir;
-  const std::string dotted = dir.Run("wgs-to-plane --zone 11 --columns 1,2,3", "55.1,37.6,150\n").out;
-  ASSERT_EQ(dotted, "55.1,37.6,150,6407652.39,-1101452.67\n");
-  const std::string x = "6407652,39";
-  const std::string y = "-1101452,67";
+  const std::string dotted = dir.Run("wgs-to-plane --zone 11 --columns 1,2,3", "55.1,61.6,150\n").out;
+  ASSERT_EQ(dotted, "55.1,61.6,150,6109320.21,410713.34\n");
+  const std::string x = "6109320,21";
+  const std::string y = "410713,34";
   const Case cases[] = {
-      {"--decimal-comma", "55,1\t37,6\t150\n", "55,1\t37,6\t150\t" + x + "\t" + y + "\n"},
-      {"--decimal-comma --delimiter tab", "55,1\t37,6\t150\n",
-       "55,1\t37,6\t150\t" + x + "\t" + y + "\n"},
-      {"--decimal-comma", "55,1;37,6;150\n", "55,1;37,6;150;" + x + ";" + y + "\n"},
-      {"--russian-csv", "55,1;37,6;150\n", "55,1;37,6;150;" + x + ";" + y + "\n"},
-      {"--russian-csv --decimal-comma", "55,1;37,6;150\n", "55,1;37,6;150;" + x + ";" + y + "\n"},
+      {"--decimal-comma", "55,1\t61,6\t150\n", "55,1\t61,6\t150\t" + x + "\t" + y + "\n"},
+      {"--decimal-comma --delimiter tab", "55,1\t61,6\t150\n",
+       "55,1\t61,6\t150\t" + x + "\t" + y + "\n"},
+      {"--decimal-comma", "55,1;61,6;150\n", "55,1;61,6;150;" + x + ";" + y + "\n"},
+      {"--russian-csv", "55,1;61,6;150\n", "55,1;61,6;150;" + x + ";" + y + "\n"},
+      {"--russian-csv --decimal-comma", "55,1;61,6;150\n", "55,1;61,6;150;" + x + ";" + y + "\n"},
       // Fields in quotes may hold the delimiter's comma; those written are quoted.
-      {"--decimal-comma --delimiter ,", "\"55,1\",\"37,6\",150\n",
-       "\"55,1\",\"37,6\",150,\"" + x + "\",\"" + y + "\"\n"},
+      {"--decimal-comma --delimiter ,", "\"55,1\",\"61,6\",150\n",
+       "\"55,1\",\"61,6\",150,\"" + x + "\",\"" + y + "\"\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options + " " + c.input);
@@ -214,7 +214,7 @@ class StreamRun {
 
 TEST(CliInputs, EachRowOfAStreamComesOutWhileTheStreamStaysOpen) {
   ScratchDirectory dir;
-  const std::string rows[] = {"55.1,37.6,150\n", "55.2,37.7,151\n", "55.3,37.8,152\n"};
+  const std::string rows[] = {"55.1,61.6,150\n", "55.2,61.7,151\n", "55.3,61.8,152\n"};
   StreamRun stream("wgs-to-plane");
   for (const std::string& row : rows) {
     SCOPED_TRACE(row);

@@ -16,7 +16,7 @@ namespace {
 // Random points with a bad row now and then; about 30 blocks of input.
 std::string GeneratedPoints(int rows) {
   std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> latitude(40, 70), longitude(30, 90), height(0, 500);
+  std::uniform_real_distribution<double> latitude(40, 70), longitude(60, 66), height(0, 500);
   std::string text = "B,L,H,Bsk,Lsk,Hsk,X,Y,name\n";
   char line[128];
   for (int i = 0; i < rows; ++i) {
@@ -102,7 +102,7 @@ TEST(CliOrder, StopsAtTheFirstBadRowInInputOrder) {
   // earliest bad row and writes exactly the rows before it.
   std::string input;
   for (int i = 0; i < 60000; ++i)
-    input += i == 41000 || i == 50000 ? "55.1,x,1\n" : "55.1,37.6,150\n";
+    input += i == 41000 || i == 50000 ? "55.1,x,1\n" : "55.1,61.6,150\n";
   cli::BatchOptions options;
   options.settings = DefaultSettings();
   options.threads = 8;
@@ -118,8 +118,8 @@ TEST(CliOrder, LinesOfVeryManyFieldsComeOutWholeAndInOrder) {
   // blocks held back while they are converted must lose and reorder nothing.
   std::string input;
   for (int i = 0; i < 60; ++i) {
-    input += "55.1,37.6," + std::to_string(i) + "\n";
-    if (i % 3 == 0) input += "55.2,37.7," + std::to_string(i) + std::string(900000, ',') + "\n";
+    input += "55.1,61.6," + std::to_string(i) + "\n";
+    if (i % 3 == 0) input += "55.2,61.7," + std::to_string(i) + std::string(900000, ',') + "\n";
   }
   cli::BatchOptions options;
   options.conversion = sheet::Command::WgsToPlane;
