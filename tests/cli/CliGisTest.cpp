@@ -254,7 +254,7 @@ TEST_F(GisFiles, OutputPointsCarryTheirCrs) {
   };
   const std::vector<Case> cases = {
       {"wgs-to-sk42 --zone 7", {"Pulkovo 1942 / Gauss-Kruger zone 7", "\"EPSG\",28407"}},
-      {"wgs-to-plane --zone 1", {"Gauss-Kruger zone 1", "\"False easting\",1500000"}},
+      {"wgs-to-plane --zone 6", {"Gauss-Kruger zone 6", "\"False easting\",6500000"}},
       {"sk42-to-plane --axial-meridian 37.5",
        {"Pulkovo 1942", "\"Longitude of natural origin\",37.5", "\"False easting\",500000"}},
       {"wgs-to-sk42 --zone auto", {"GEOGCRS[\"Pulkovo 1942\"", "\"EPSG\",4284"}},
