@@ -8,6 +8,7 @@
 #include "geodesy/FastOrExact.h"
 #include "geodesy/Faults.h"
 #include "sheet/PlaneHalves.h"
+#include "sheet/PlaneLimits.h"
 
 namespace pyperevod {
 
@@ -94,6 +95,7 @@ std::optional<ElementFault> Sk42ToPlane(Column b, Column l, long double axialMer
           const double y = RoundToDouble(p.Y);
           return PlanePoint{x, y};
         });
+    sheet::CheckForwardResult(b[i], l[i], axialMeridian, xy.Y);
     out.first[i] = static_cast<double>(xy.X);
     out.second[i] = static_cast<double>(xy.Y);
   });
@@ -103,6 +105,7 @@ std::optional<ElementFault> PlaneToSk42(Column x, Column y, long double axialMer
                                         const Outputs& out, unsigned threads) {
   const FastOrExact fastOrExact = DecideForCall();
   return Run(out, threads, [&](std::size_t i) {
+    sheet::CheckEasting(y[i]);
     const sheet::Sk42LatLon p = fastOrExact(
         [&]() -> std::optional<sheet::Sk42LatLon> {
           const std::optional<sheet::BoundedSk42LatLon> f = sheet::FastSk42OfPlane({x[i], y[i]}, axialMeridian);
@@ -110,6 +113,7 @@ std::optional<ElementFault> PlaneToSk42(Column x, Column y, long double axialMer
           return sheet::Sk42LatLon{static_cast<double>(f->B.v), static_cast<double>(f->L.v)};
         },
         [&] { return sheet::Sk42OfPlane({x[i], y[i]}, axialMeridian); });
+    sheet::CheckInverseLatitude(p.B);
     out.first[i] = p.B;
     out.second[i] = p.L;
   });

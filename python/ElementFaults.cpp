@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMinSlice = 4096;
 
 ElementFault FaultOf(std::size_t index, const geodesy::Error& e) {
-  ElementFault fault{index, FaultKind::InvalidOperation, e.what(), {}, {}};
+  ElementFault fault{index, FaultKind::Other, e.what(), {}, {}};
   if (const auto* bad = dynamic_cast<const geodesy::NotANumber*>(&e)) {
     fault.kind = FaultKind::NotANumber;
     fault.text = bad->text();
@@ -24,6 +24,8 @@ ElementFault FaultOf(std::size_t index, const geodesy::Error& e) {
     fault.kind = FaultKind::Overflow;
   } else if (dynamic_cast<const geodesy::FloatingPointDivisionByZero*>(&e)) {
     fault.kind = FaultKind::DivisionByZero;
+  } else if (dynamic_cast<const geodesy::InvalidFloatingPointOperation*>(&e)) {
+    fault.kind = FaultKind::InvalidOperation;
   }
   return fault;
 }

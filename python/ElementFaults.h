@@ -12,7 +12,9 @@
 
 namespace pyperevod {
 
-enum class FaultKind { NotANumber, Overflow, InvalidOperation, DivisionByZero };
+// Other: an error of the core that is none of the arithmetic faults, such as a
+// plane point outside its zone (sheet/PlaneLimits.h).
+enum class FaultKind { NotANumber, Overflow, InvalidOperation, DivisionByZero, Other };
 
 struct ElementFault {
   std::size_t index;

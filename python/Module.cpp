@@ -31,9 +31,10 @@ const char* KindName(FaultKind kind) {
     case FaultKind::NotANumber: return "NotANumber";
     case FaultKind::Overflow: return "FloatingPointOverflow";
     case FaultKind::DivisionByZero: return "FloatingPointDivisionByZero";
-    case FaultKind::InvalidOperation: break;
+    case FaultKind::InvalidOperation: return "InvalidFloatingPointOperation";
+    case FaultKind::Other: break;
   }
-  return "InvalidFloatingPointOperation";
+  return "Error";
 }
 
 // None, or (index, exception name, message, text, argument).

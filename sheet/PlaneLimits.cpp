@@ -7,6 +7,12 @@
 
 namespace sheet {
 
+void CheckEasting(long double y) {
+  if (!IsEasting(y))
+    throw NoPlanePoint("Y " + geodesy::FormatGeneral(y) +
+                       " is not from 0 to 999999.99, an easting without the zone number in front");
+}
+
 void CheckInverseLatitude(double latitude) {
   if (!(latitude >= -90 && latitude <= 90)) throw PlaneGivesNoLatitude();
 }

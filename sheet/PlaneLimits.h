@@ -38,6 +38,10 @@ class NoPlanePoint : public geodesy::Error {
 // Whether a Y without a zone number is from 0 to kLargestEasting.
 inline bool IsEasting(long double y) { return y >= 0 && y <= kLargestEasting; }
 
+// Throws NoPlanePoint for a Y, read without a zone number, outside 0 to
+// kLargestEasting (the command line names the cell instead).
+void CheckEasting(long double y);
+
 // Throws PlaneGivesNoLatitude for a latitude of the inverse series beyond 90
 // degrees either way (or NaN).
 void CheckInverseLatitude(double latitude);

@@ -86,7 +86,8 @@ InvalidFloatingPointOperation = _core.InvalidFloatingPointOperation
 FloatingPointDivisionByZero = _core.FloatingPointDivisionByZero
 
 _ERROR_DOCS = {
-    Error: "Base of the errors of the core; a ValueError. For a failing array element "
+    Error: "Base of the errors of the core; a ValueError, raised itself for a plane point "
+           "that is no point of its zone. For a failing array element "
            "``index`` is its index (an int, a tuple for arrays of several dimensions) and "
            "``core_message`` the core's message without it.",
     NotANumber: "A text that is not a number: \"'%s' is not a valid floating point value\". "
@@ -217,6 +218,11 @@ def sk42_to_plane(b, l, axial_meridian, *, errors="raise", threads=None):
     Returns (X, Y) in metres: northing, and easting including the false easting
     of 500000 m; the series' extended results rounded to float64. With
     errors="nan" also the mask.
+
+    As perevod-cli, refuses (perevod.Error) a point that is no point of the
+    zone: a latitude beyond 90 degrees, a longitude more than 11 degrees from
+    the axial meridian (the series holds to 1 m of the exact transverse
+    Mercator up to 11.27 degrees), a Y outside 0 to 999999.99 m.
     """
     return _plane(_core.sk42_to_plane, b, l, axial_meridian, errors, threads, ("b", "l"))
 
@@ -232,6 +238,11 @@ def plane_to_sk42(x, y, axial_meridian, *, errors="raise", threads=None):
 
     Returns (B, L): SK-42 latitude and longitude in decimal degrees, the
     doubles the spreadsheet row writes and hands on; with errors="nan" also the mask.
+
+    As perevod-cli, refuses (perevod.Error) a y outside 0 to 999999.99 m (a
+    zone number in front of it is not read here; perevod.pandas.convert reads
+    it with zone_prefix=True) and X and Y whose latitude comes out beyond 90
+    degrees.
     """
     return _plane(_core.plane_to_sk42, x, y, axial_meridian, errors, threads, ("x", "y"))
 

@@ -26,28 +26,55 @@ def test_datum_conversions(points, reference, function, conversion, elements, th
         assert_same_bits(actual, wanted)
 
 
+def _refused(function, first, second, axial_meridian, results):
+    """Where the plane checks refuse an element, from its inputs and the core's
+    unchecked results: a forward latitude beyond 90 degrees or longitude
+    beyond 11 degrees of the meridian, a Y outside 0 to 999999.99, an inverse
+    latitude beyond 90 degrees."""
+    outside = lambda y: ~((y >= 0) & (y <= 999999.99))
+    with np.errstate(invalid="ignore"):
+        if function is perevod.sk42_to_plane:
+            return ((np.abs(first) > 90) | (np.abs(second - float(axial_meridian)) > 11)
+                    | outside(results[1]))
+        return outside(second) | (np.abs(results[0]) > 90)
+
+
+def _assert_checked_bits(function, conversion, first, second, axial_meridian, reference,
+                         **options):
+    """The function's results have the core's bits, NaN with a true mask where
+    the plane checks refuse the element."""
+    *actual, mask = function(first, second, axial_meridian, errors="nan", **options)
+    wanted = reference(conversion, (first, second), axial_meridian)
+    refused = _refused(function, first, second, axial_meridian, wanted)
+    assert refused.any() and not refused.all()
+    np.testing.assert_array_equal(mask, refused | np.isnan(wanted[0]))
+    for a, w in zip(actual, wanted):
+        assert_same_bits(a, np.where(refused, np.nan, w))
+
+
 @pytest.mark.parametrize("axial_meridian", ["63", "-170.25", "63.1"])
 @pytest.mark.parametrize("threads", [1, None])
 def test_plane_conversions(points, reference, axial_meridian, threads):
     b, l, _ = points["geodetic"]
-    for actual, wanted in zip(perevod.sk42_to_plane(b, l, axial_meridian, threads=threads),
-                              reference("sk42-to-plane", (b, l), axial_meridian)):
-        assert_same_bits(actual, wanted)
+    _assert_checked_bits(perevod.sk42_to_plane, "sk42-to-plane", b, l, axial_meridian, reference,
+                         threads=threads)
     x, y = points["plane"]
-    for actual, wanted in zip(perevod.plane_to_sk42(x, y, axial_meridian, threads=threads),
-                              reference("plane-to-sk42", (x, y), axial_meridian)):
-        assert_same_bits(actual, wanted)
+    _assert_checked_bits(perevod.plane_to_sk42, "plane-to-sk42", x, y, axial_meridian, reference,
+                         threads=threads)
 
 
 def test_a_float_axial_meridian_is_its_double_and_a_text_its_extended_value(points, reference):
     b, l, _ = points["geodetic"]
-    exact = perevod.sk42_to_plane(b[:1000], l[:1000], 63.5)
-    assert_same_bits(exact[1], perevod.sk42_to_plane(b[:1000], l[:1000], "63.5")[1])
+    # Within the zone, where the series is written.
+    b, l = b[:1000], 63 + l[:1000] / 60
+    exact = perevod.sk42_to_plane(b, l, 63.5)
+    assert_same_bits(exact[1], perevod.sk42_to_plane(b, l, "63.5")[1])
     # 63.1 has no exact double: the text is read to extended as perevod-cli reads it.
-    as_float = perevod.sk42_to_plane(b[:1000], l[:1000], 63.1)[1]
-    as_text = perevod.sk42_to_plane(b[:1000], l[:1000], "63.1")[1]
+    as_float = perevod.sk42_to_plane(b, l, 63.1, errors="nan")[1]
+    as_text, refused = perevod.sk42_to_plane(b, l, "63.1", errors="nan")[1:]
     assert (as_float != as_text).any()
-    assert_same_bits(as_text, reference("sk42-to-plane", (b[:1000], l[:1000]), "63.1")[1])
+    wanted = reference("sk42-to-plane", (b, l), "63.1")[1]
+    assert_same_bits(as_text, np.where(refused, np.nan, wanted))
 
 
 def test_the_window_and_sheet_examples():

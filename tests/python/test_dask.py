@@ -36,7 +36,7 @@ def client():
 def frame():
     rng = np.random.default_rng(7)
     n = 200_000
-    return pd.DataFrame({"B": rng.uniform(40, 70, n), "L": rng.uniform(20, 170, n),
+    return pd.DataFrame({"B": rng.uniform(40, 70, n), "L": rng.uniform(60, 66, n),
                          "H": rng.uniform(-100, 3000, n), "id": np.arange(n)})
 
 

@@ -20,8 +20,20 @@ FAULTS = [
      perevod.FloatingPointDivisionByZero, "Floating point division by zero"),
     ("longitude beyond 64 bits", perevod.sk42_to_plane, (55.0, 1e300), {"axial_meridian": 63},
      perevod.InvalidFloatingPointOperation, "Invalid floating point operation"),
-    ("longitude beyond the doubles", perevod.plane_to_sk42, (6113203.45, 1e308),
-     {"axial_meridian": 63}, perevod.FloatingPointOverflow, "Floating point overflow"),
+    # The plane checks of perevod-cli: no point of the zone.
+    ("easting beyond a zone's", perevod.plane_to_sk42, (6113203.45, 11416872.61),
+     {"axial_meridian": 63}, perevod.Error,
+     "Y 11416872.61 is not from 0 to 999999.99, an easting without the zone number in front"),
+    ("latitude beyond the pole", perevod.plane_to_sk42, (2e7, 500000.0), {"axial_meridian": 63},
+     perevod.Error, "X and Y give a latitude beyond 90 degrees; they are no point of the zone"),
+    ("latitude of 1e308", perevod.sk42_to_plane, (1e308, 61.0), {"axial_meridian": 63},
+     perevod.Error, "latitude 1E308 is beyond 90 degrees; it has no plane coordinates"),
+    ("longitude beyond the series", perevod.sk42_to_plane, (55.0, 37.6), {"axial_meridian": 63},
+     perevod.Error, "longitude 37.6 is 25.4 degrees from the axial meridian 63, beyond the 11 "
+     "degrees within which the plane series holds to 1 m"),
+    ("easting beyond the zone", perevod.sk42_to_plane, (0.0, 73.0), {"axial_meridian": 63},
+     perevod.Error, "Y 1618947.41 is not from 0 to 999999.99, the eastings of a zone around axial "
+     "meridian 63"),
     ("infinite northing", perevod.plane_to_sk42, (np.inf, 500000.0), {"axial_meridian": 63},
      perevod.InvalidFloatingPointOperation, "Invalid floating point operation"),
 ]

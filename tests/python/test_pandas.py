@@ -12,8 +12,11 @@ from conftest import OTHER_PZ_TO_WGS, OTHER_SK42_TO_PZ, assert_same_bits
 
 @pytest.fixture
 def frame(points):
+    # Points of the zone around 63.5 degrees, which the plane functions convert.
     b, l, h = (a[:5000] for a in points["geodetic"])
+    l = 63.5 + l / 60
     x, y = (a[:5000] for a in points["plane"])
+    x, y = x * 0.8, 500000 + (y - 500000) / 10
     return pd.DataFrame({"B": b, "L": l, "H": h, "X": x, "Y": y, "name": "p"},
                         index=pd.RangeIndex(100, 5100))
 

@@ -36,6 +36,7 @@ def test_a_preset_gives_the_bits_of_its_texts(points, convert, name):
 @pytest.mark.parametrize("name", PRESETS)
 def test_preset_rows_are_those_of_the_command_line(points, perevod_cli, name):
     b, l, h = (a[:5_000] for a in points["geodetic"])
+    l = 63 + l / 60  # within the zone, where the command line writes X and Y
     texts = [[repr(float(v)) for v in a] for a in (b, l, h)]
     out = perevod_cli("wgs-to-sk42", "--axial-meridian", "63", "--elements", name,
                       text="".join(",".join(row) + "\n" for row in zip(*texts)))

@@ -30,6 +30,8 @@ ELEMENT_OPTIONS = {
 def test_wgs_rows_are_the_command_lines_texts(points, perevod_cli, elements):
     kwargs, options = ELEMENT_OPTIONS[elements]
     b, l, h = (a[:20_000] for a in points["geodetic"])
+    # Within the zone, where the command line writes X and Y.
+    l = 63.1 + l / 60
     texts = [[exact_text(v) for v in a] for a in (b, l, h)]
     wanted = [row[3:] for row in cli_rows(perevod_cli, "wgs-to-sk42", texts,
                                           "--axial-meridian", "63.1", *options)]

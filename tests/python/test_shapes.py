@@ -23,8 +23,9 @@ def one_by_one(function, *inputs, **kwargs):
 FUNCTIONS = [
     (perevod.wgs84_to_sk42, (B, L, H), {}),
     (perevod.sk42_to_wgs84, (B, L, H), {}),
-    (perevod.sk42_to_plane, (B, L), {"axial_meridian": 63}),
-    (perevod.plane_to_sk42, (B * 1e5, L * 1e4 + 500000), {"axial_meridian": 63}),
+    # Points of the zone: plane functions refuse the others.
+    (perevod.sk42_to_plane, (B, 63 + L / 60), {"axial_meridian": 63}),
+    (perevod.plane_to_sk42, (B * 1e5, L * 1e3 + 500000), {"axial_meridian": 63}),
 ]
 
 
