@@ -4,6 +4,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <variant>
@@ -16,6 +19,7 @@
 #include "python/ArrayConversions.h"
 #include "python/SheetRows.h"
 #include "sheet/Commands.h"
+#include "sheet/Zones.h"
 
 namespace py = pybind11;
 
@@ -203,13 +207,63 @@ py::dict ElementPresets() {
   return presets;
 }
 
-// Per command of perevod-cli: (columns read, columns added, whether it reads or writes plane coordinates).
+py::object PlaneHalfName(sheet::PlaneHalf half) {
+  switch (half) {
+    case sheet::PlaneHalf::Inverse: return Str("inverse");
+    case sheet::PlaneHalf::Forward: return Str("forward");
+    case sheet::PlaneHalf::None: break;
+  }
+  return py::none();
+}
+
+py::object ChainName(sheet::DatumChain chain) {
+  switch (chain) {
+    case sheet::DatumChain::WgsToSk42: return Str("wgs-to-sk42");
+    case sheet::DatumChain::Sk42ToWgs: return Str("sk42-to-wgs");
+    case sheet::DatumChain::None: break;
+  }
+  return py::none();
+}
+
+// Per command of perevod-cli, its steps as the row engine runs them:
+// (columns read, columns added, the plane half ("inverse" first, "forward"
+// last, or None), the datum chain ("wgs-to-sk42", "sk42-to-wgs" or None),
+// whether the chain's point is written).
 py::dict Commands() {
   py::dict commands;
   for (const sheet::CommandDescription& c : sheet::AllCommands())
     commands[Str(c.name)] = py::make_tuple(Texts(c.inputs), Names(c.outputs),
-                                           c.plane != sheet::PlaneHalf::None);
+                                           PlaneHalfName(c.plane), ChainName(c.chain),
+                                           c.writesDatumPoint);
   return commands;
+}
+
+// Per SK-42 longitude, the axial meridian and zone a forward row of the
+// command line takes: with zone 0 the zone of the longitude (--zone auto),
+// otherwise that zone's meridian on the row's side (--zone N). NaN and zone 0
+// for a longitude that is not finite, which no zone holds.
+py::tuple ZoneMeridians(const Doubles& longitudes, int zone) {
+  if (zone < 0 || zone > sheet::kZoneCount) throw py::value_error("no such zone");
+  const std::size_t n = static_cast<std::size_t>(longitudes.size());
+  Doubles meridians(static_cast<py::ssize_t>(n));
+  py::array_t<std::int32_t> zones(static_cast<py::ssize_t>(n));
+  const double* l = longitudes.data();
+  double* m = meridians.mutable_data();
+  std::int32_t* z = zones.mutable_data();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(l[i])) {
+      m[i] = std::numeric_limits<double>::quiet_NaN();
+      z[i] = 0;
+    } else if (zone == 0) {
+      const sheet::Zone of = sheet::ZoneOfLongitude(l[i]);
+      m[i] = static_cast<double>(of.axialMeridian);
+      z[i] = of.number;
+    } else {
+      m[i] = static_cast<double>(sheet::AxialMeridianNearest(sheet::AxialMeridianOfZone(zone), l[i]));
+      z[i] = zone;
+    }
+  }
+  return py::make_tuple(meridians, zones);
 }
 
 }  // namespace
@@ -242,6 +296,7 @@ PYBIND11_MODULE(_core, m) {
   m.def("sk42_to_wgs84", &Geodetic<Sk42ToWgs>);
   m.def("sk42_to_plane", &Plane<Sk42ToPlane>);
   m.def("plane_to_sk42", &Plane<PlaneToSk42>);
+  m.def("zone_meridians", &ZoneMeridians);
   m.def("sheet_rows_wgs_to_sk42", &Rows<WgsToSk42Rows, kGeodeticColumns>);
   m.def("sheet_rows_plane_to_wgs", &Rows<PlaneToWgsRows, kPlaneColumns>);
 

@@ -28,8 +28,9 @@ DEFAULT_PZ_TO_WGS: Tuple[str, str, str, str, str]
 DEFAULT_SK42_TO_PZ: Tuple[str, str, str, str, str, str, str]
 # name -> (SK-42 -> PZ texts, PZ -> WGS-84 texts), seven each
 ELEMENT_PRESETS: Dict[str, Tuple[Tuple[str, ...], Tuple[str, ...]]]
-# command -> (columns read, columns added, whether plane coordinates are read or written)
-COMMANDS: Dict[str, Tuple[Tuple[str, ...], Tuple[str, ...], bool]]
+# command -> (columns read, columns added, plane half "inverse", "forward" or None,
+# datum chain "wgs-to-sk42", "sk42-to-wgs" or None, whether the chain's point is written)
+COMMANDS: Dict[str, Tuple[Tuple[str, ...], Tuple[str, ...], Optional[str], Optional[str], bool]]
 
 def wgs84_to_sk42(b: _Doubles, l: _Doubles, h: _Doubles, out_b: _Doubles, out_l: _Doubles,
                   out_h: _Doubles, mask: _Mask, pz_to_wgs: _Elements, sk42_to_pz: _Elements,
@@ -41,6 +42,8 @@ def sk42_to_plane(b: _Doubles, l: _Doubles, axial_meridian: Union[float, str], o
                   out_y: _Doubles, mask: _Mask, threads: int) -> _Fault: ...
 def plane_to_sk42(x: _Doubles, y: _Doubles, axial_meridian: Union[float, str], out_b: _Doubles,
                   out_l: _Doubles, mask: _Mask, threads: int) -> _Fault: ...
+# Per SK-42 longitude, the axial meridian and zone of --zone auto (zone 0) or --zone N.
+def zone_meridians(l: _Doubles, zone: int) -> Tuple[_Doubles, npt.NDArray[np.int32]]: ...
 def sheet_rows_wgs_to_sk42(b: _Cells, l: _Cells, h: _Cells, n: int,
                            axial_meridian: Union[float, str], pz_to_wgs: _Elements,
                            sk42_to_pz: _Elements, keep_going: bool, threads: int

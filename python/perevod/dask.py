@@ -3,8 +3,8 @@
 import perevod.pandas
 
 
-def convert(ddf, command, columns=None, axial_meridian=None, *, pz_to_wgs=None,
-            sk42_to_pz=None, elements=None, errors="raise", threads=1):
+def convert(ddf, command, columns=None, axial_meridian=None, *, zone=None, zone_prefix=False,
+            pz_to_wgs=None, sk42_to_pz=None, elements=None, errors="raise", threads=1):
     """A lazy Dask DataFrame: ddf with the columns that perevod-cli `command`
     adds, each partition converted by perevod.pandas.convert.
 
@@ -14,7 +14,8 @@ def convert(ddf, command, columns=None, axial_meridian=None, *, pz_to_wgs=None,
     the output columns and their dtypes are declared from ddf's own metadata,
     which also checks the arguments at once.
     """
-    options = {"columns": columns, "axial_meridian": axial_meridian, "pz_to_wgs": pz_to_wgs,
+    options = {"columns": columns, "axial_meridian": axial_meridian, "zone": zone,
+               "zone_prefix": zone_prefix, "pz_to_wgs": pz_to_wgs,
                "sk42_to_pz": sk42_to_pz, "elements": elements, "errors": errors,
                "threads": threads}
     meta = perevod.pandas.convert(ddf._meta, command, **options)

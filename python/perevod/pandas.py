@@ -1,12 +1,16 @@
 """The conversions of perevod-cli over the columns of a pandas DataFrame."""
 
+import numbers
+
 import numpy as np
 import pandas as pd
 
 import perevod
-from perevod._arrays import real_array
-# Per command: the columns read by default, the columns added (named as
-# perevod-cli --header names them), whether plane coordinates are involved.
+from perevod import _core
+from perevod._arrays import axial_meridian_of, element_sets, errors_mode, real_array, threads_of
+# Per command, as the row engine describes it: the columns read by default, the
+# columns added (named as perevod-cli --header names them), the plane half, the
+# datum chain and whether the chain's point is written.
 from perevod._core import COMMANDS as _COMMANDS
 
 #: The commands of perevod-cli, by name.
@@ -42,34 +46,167 @@ def _command(command):
     return command
 
 
-def _results(command, inputs, axial_meridian, elements, errors, threads):
-    options = {"errors": errors, "threads": threads}
-    collect = errors == "nan"
-
-    def call(function, *args, **kwargs):
-        results = function(*args, **kwargs, **options)
-        return (results[:-1], results[-1]) if collect else (results, None)
-
-    if command == "sk42-to-plane":
-        return call(perevod.sk42_to_plane, *inputs, axial_meridian)
-    if command == "plane-to-sk42":
-        return call(perevod.plane_to_sk42, *inputs, axial_meridian)
-    if command == "sk42-to-wgs":
-        return call(perevod.sk42_to_wgs84, *inputs, **elements)
-    if command == "plane-to-wgs":
-        x, y, h = inputs
-        (b, l), failed = call(perevod.plane_to_sk42, x, y, axial_meridian)
-        wgs, failed_wgs = call(perevod.sk42_to_wgs84, b, l, h, **elements)
-        return (b, l, *wgs), (failed if failed is None else failed | failed_wgs)
-    sk, failed = call(perevod.wgs84_to_sk42, *inputs, **elements)
-    plane, failed_plane = call(perevod.sk42_to_plane, sk[0], sk[1], axial_meridian)
-    if failed is not None:
-        failed = failed | failed_plane
-    return ((*sk, *plane) if command == "wgs-to-sk42" else plane), failed
+_ZONE_DIGITS = 1_000_000  # a Y with its zone number in front: N * 1,000,000 + Y
+_ZONE_COUNT = 60
 
 
-def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, sk42_to_pz=None,
-            elements=None, errors="raise", threads=None):
+def _zone_of_meridian(axial_meridian):
+    """The zone whose axial meridian this is (6N - 3 degrees, or 6N - 363 given
+    west of Greenwich, as perevod-cli takes it), or None."""
+    if isinstance(axial_meridian, str):
+        meridian = _core.parse_number_extended(axial_meridian)[()]
+    else:
+        meridian = axial_meridian
+    for zone in range(1, _ZONE_COUNT + 1):
+        if meridian == 6 * zone - 3 or meridian == 6 * zone - 363:
+            return zone
+    return None
+
+
+class _Zones:
+    """How each row finds its axial meridian, as perevod-cli's zone options do."""
+
+    def __init__(self, command, plane, axial_meridian, zone, zone_prefix):
+        if not isinstance(zone_prefix, (bool, np.bool_)):
+            raise TypeError(f"zone_prefix must be True or False, not {zone_prefix!r}")
+        if zone is not None and zone != "auto" and (
+                isinstance(zone, (bool, np.bool_)) or not isinstance(zone, numbers.Integral)
+                or not 1 <= zone <= _ZONE_COUNT):
+            raise ValueError(f"zone must be 'auto' or a zone number from 1 to {_ZONE_COUNT}, "
+                             f"not {zone!r}")
+        if axial_meridian is not None and zone is not None:
+            raise ValueError("give either axial_meridian or zone, not both")
+        given = axial_meridian is not None or zone is not None
+        if plane is None:
+            if axial_meridian is not None:
+                raise ValueError(f"{command} takes no axial_meridian")
+            if zone is not None or zone_prefix:
+                raise ValueError(f"{command} uses no zone; drop zone and zone_prefix")
+        elif plane == "inverse":
+            if zone == "auto":
+                raise ValueError(f"zone='auto' takes the zone from a longitude, and {command} "
+                                 "reads plane coordinates; give zone_prefix=True to take it "
+                                 "from each Y")
+            if zone_prefix and given:
+                raise ValueError("zone_prefix takes the zone from each Y; drop axial_meridian "
+                                 "and zone")
+            if not given and not zone_prefix:
+                raise ValueError(f"{command} needs axial_meridian, zone or zone_prefix=True "
+                                 "for a Y with the zone number in front")
+        else:
+            if not given:
+                raise ValueError(f"{command} needs axial_meridian or zone (a number, or "
+                                 "'auto' for the zone of each row's longitude)")
+            if zone_prefix and axial_meridian is not None \
+                    and _zone_of_meridian(axial_meridian_of(axial_meridian)) is None:
+                raise ValueError("zone_prefix: the axial meridian is not that of a zone "
+                                 "(6N - 3 degrees); give zone")
+        self.axial_meridian = None if axial_meridian is None else axial_meridian_of(axial_meridian)
+        self.zone = None if zone is None else (zone if zone == "auto" else int(zone))
+        self.prefix = bool(zone_prefix)
+
+    def forward(self, longitudes):
+        """Per row: the axial meridian (the given one, or None to take the
+        meridians array) and the zone number, or None when Y has none."""
+        if self.zone is None:
+            zone = _zone_of_meridian(self.axial_meridian) if self.prefix else None
+            return self.axial_meridian, None, zone
+        meridians, zones = _core.zone_meridians(longitudes, 0 if self.zone == "auto" else self.zone)
+        return None, meridians, zones if self.prefix else None
+
+    def inverse(self, y):
+        """The given axial meridian or the meridians array, the eastings, and
+        the rows whose Y holds no zone number."""
+        if not self.prefix:
+            meridian = self.axial_meridian if self.zone is None else 6.0 * self.zone - 3
+            return meridian, None, y, np.zeros(len(y), dtype=bool)
+        # Y is exact integers of zone times a million plus an easting below a
+        # million: the subtraction is exact.
+        with np.errstate(invalid="ignore"):
+            zones = np.floor_divide(y, _ZONE_DIGITS)
+            bad = ~((zones >= 1) & (zones <= _ZONE_COUNT))
+        zones = np.where(bad, 1, zones)
+        return None, 6.0 * zones - 3, y - zones * _ZONE_DIGITS, bad
+
+
+def _by_meridian(function, first, second, meridian, meridians, threads):
+    """function over the rows, each with its axial meridian: the given one, or
+    each row's of meridians (rows of a NaN one, no zone's, fail as NaN does)."""
+    if meridians is None:
+        return function(first, second, meridian, errors="nan", threads=threads)
+    results = [np.empty(len(first)), np.empty(len(first)), np.empty(len(first), dtype=bool)]
+    for m in np.unique(meridians):
+        rows = np.isnan(meridians) if np.isnan(m) else meridians == m
+        got = function(first[rows], second[rows], 3.0 if np.isnan(m) else float(m),
+                       errors="nan", threads=threads)
+        for r, g in zip(results, got):
+            r[rows] = g
+        if np.isnan(m):
+            results[2][rows] = True
+    return results
+
+
+def _results(command, inputs, zones, elements, threads):
+    """The command's steps as the row engine describes them (the inverse plane
+    half, the datum chain, the forward half), each over every row: the added
+    columns and the rows that failed."""
+    _, _, plane, chain, writes_datum_point = _COMMANDS[command]
+    failed = np.zeros(len(inputs[0]), dtype=bool)
+    added = []
+    point = inputs
+    if plane == "inverse":
+        meridian, meridians, easting, no_zone = zones.inverse(inputs[1])
+        b, l, mask = _by_meridian(perevod.plane_to_sk42, inputs[0], easting, meridian,
+                                  meridians, threads)
+        failed |= mask | no_zone
+        added += [b, l]
+        point = (b, l, *inputs[2:])
+    if chain is not None:
+        shift = perevod.wgs84_to_sk42 if chain == "wgs-to-sk42" else perevod.sk42_to_wgs84
+        *shifted, mask = shift(*point, errors="nan", threads=threads, **elements)
+        failed |= mask
+        if writes_datum_point:
+            added += shifted
+        point = shifted
+    if plane == "forward":
+        meridian, meridians, zone = zones.forward(point[1])
+        x, y, mask = _by_meridian(perevod.sk42_to_plane, point[0], point[1], meridian,
+                                  meridians, threads)
+        failed |= mask
+        if zone is not None:
+            # N * 1,000,000 + Y, rounded to float64 (Y is below 1,000,000).
+            y = zone * float(_ZONE_DIGITS) + y
+        added += [x, y]
+    return added, failed
+
+
+def _first_fault(command, inputs, zones, elements, row):
+    """Raises the error of the row, as the array functions raise it for that row alone."""
+    def meridian_of(meridian, meridians):
+        if meridians is None:
+            return meridian
+        # A longitude that is not finite has no zone, and fails whatever the meridian.
+        return 3.0 if np.isnan(meridians[0]) else float(meridians[0])
+
+    one = [a[row:row + 1] for a in inputs]
+    _, _, plane, chain, _ = _COMMANDS[command]
+    if plane == "inverse":
+        meridian, meridians, easting, no_zone = zones.inverse(one[1])
+        if no_zone[0]:
+            raise perevod.Error(f"Y {_core.format_general(float(one[1][0]))} has no zone "
+                                f"number from 1 to {_ZONE_COUNT} in front of its six whole digits")
+        one = [*perevod.plane_to_sk42(one[0], easting, meridian_of(meridian, meridians)), *one[2:]]
+    if chain is not None:
+        shift = perevod.wgs84_to_sk42 if chain == "wgs-to-sk42" else perevod.sk42_to_wgs84
+        one = shift(*one, **elements)
+    if plane == "forward":
+        meridian, meridians, _ = zones.forward(one[1])
+        perevod.sk42_to_plane(one[0], one[1], meridian_of(meridian, meridians))
+    raise AssertionError(f"row {row} failed among the others and converts alone")
+
+
+def convert(df, command, columns=None, axial_meridian=None, *, zone=None, zone_prefix=False,
+            pz_to_wgs=None, sk42_to_pz=None, elements=None, errors="raise", threads=None):
     """A new DataFrame: df with the columns that perevod-cli `command` adds.
 
     df: the frame; it is not changed.
@@ -81,8 +218,18 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
         metres). By default the names the command's header uses, such as
         ("B", "L", "H"). The columns hold numbers: NumPy's, or pandas'
         nullable Float64, Int64, ... whose <NA> counts as NaN.
-    axial_meridian: the zone's axial meridian in decimal degrees (a number or a
-        text), for every command that reads or writes plane coordinates.
+    axial_meridian, zone, zone_prefix: the zone, for every command that reads
+        or writes plane coordinates, given exactly one way, as perevod-cli's
+        --axial-meridian, --zone and --zone-prefix give it.
+        axial_meridian: the zone's axial meridian in decimal degrees (a number
+        or a text).
+        zone: a zone number from 1 to 60 (axial meridian 6N - 3, each row's
+        taken on the turn nearest its longitude), or "auto" for the zone of
+        each row's SK-42 longitude (the commands that write plane coordinates).
+        zone_prefix: True for Y with the zone number in front, N * 1,000,000 +
+        Y: written so (with zone, or an axial_meridian that is a zone's; the
+        float64 nearest the sum), and read so by the commands that read plane
+        coordinates, which then need no other zone argument.
     pz_to_wgs, sk42_to_pz, elements: the element sets and the preset they
         replace, as in perevod.wgs84_to_sk42, for every command that changes
         the datum.
@@ -90,13 +237,15 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
         "nan" puts NaN into every added column of a failing row.
     threads: threads to use; None for all cores.
 
-    The added columns are float64 with the bits of the array functions: for
-    "wgs-to-sk42" B_SK42, L_SK42, H_SK42 from wgs84_to_sk42, then X, Y from
-    sk42_to_plane of them, as a spreadsheet row computes them. An added column
-    that df already has is an error.
+    The added columns are float64 with the bits of the array functions, run
+    in the steps of the command as perevod-cli runs them: for "wgs-to-sk42"
+    B_SK42, L_SK42, H_SK42 from wgs84_to_sk42, then X, Y from sk42_to_plane
+    of them, as a spreadsheet row computes them. A row is refused where
+    perevod-cli refuses it (a plane point outside its zone: see sk42_to_plane
+    and plane_to_sk42). An added column that df already has is an error.
     """
-    default_columns, added, plane = _COMMANDS[_command(command)]
-    datum = "wgs" in command
+    default_columns, added, plane, chain, _ = _COMMANDS[_command(command)]
+    collect = errors_mode(errors)
     columns = default_columns if columns is None else tuple(columns)
     if len(columns) != len(default_columns):
         raise ValueError(f"{command} reads {len(default_columns)} columns "
@@ -107,31 +256,33 @@ def convert(df, command, columns=None, axial_meridian=None, *, pz_to_wgs=None, s
     present = [c for c in added if c in df.columns]
     if present:
         raise ValueError(f"df already has the column {present[0]!r} that {command} adds")
-    if plane and axial_meridian is None:
-        raise ValueError(f"{command} needs axial_meridian")
-    if not plane and axial_meridian is not None:
-        raise ValueError(f"{command} takes no axial_meridian")
-    if not datum and (pz_to_wgs is not None or sk42_to_pz is not None or elements is not None):
+    zones = _Zones(command, plane, axial_meridian, zone, zone_prefix)
+    if chain is None and (pz_to_wgs is not None or sk42_to_pz is not None or elements is not None):
         raise ValueError(f"{command} takes no element sets")
     elements = {"pz_to_wgs": pz_to_wgs, "sk42_to_pz": sk42_to_pz,
-                "elements": elements} if datum else {}
+                "elements": elements} if chain is not None else {}
+    # The element sets and the thread count checked before any row is.
+    if chain is not None:
+        element_sets(pz_to_wgs, sk42_to_pz, elements["elements"])
+    threads = threads_of(threads)
 
     inputs = [_column(df, c) for c in columns]
-    try:
-        results, failed = _results(command, inputs, axial_meridian, elements, errors, threads)
-    except perevod.Error as e:
-        if e.index is None:
-            raise
-        label = df.index[e.index]
-        error = type(e)(f"row {label!r}: {e.core_message}")
-        error.index, error.core_message = label, e.core_message
-        if isinstance(e, perevod.NotANumber):
-            error.text, error.argument = e.text, e.argument
-        raise error from None
+    results, failed = _results(command, inputs, zones, elements, threads)
+    if failed.any() and not collect:
+        row = int(np.argmax(failed))
+        try:
+            _first_fault(command, inputs, zones, elements, row)
+        except perevod.Error as e:
+            label = df.index[row]
+            message = e.core_message if e.core_message is not None else str(e)
+            error = type(e)(f"row {label!r}: {message}")
+            error.index, error.core_message = label, message
+            if isinstance(e, perevod.NotANumber):
+                error.text, error.argument = e.text, e.argument
+            raise error from None
     out = df.copy()
     for name, values in zip(added, results):
         values = np.array(values, dtype=np.float64)
-        if failed is not None:
-            values[failed] = np.nan
+        values[failed] = np.nan
         out[name] = values
     return out

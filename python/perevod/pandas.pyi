@@ -8,6 +8,7 @@ def input_columns(command: str) -> Tuple[str, ...]: ...
 def added_columns(command: str) -> Tuple[str, ...]: ...
 def convert(df: pd.DataFrame, command: str, columns: Optional[Sequence[str]] = ...,
             axial_meridian: Optional[Union[float, str]] = ..., *,
+            zone: Optional[Union[int, Literal["auto"]]] = ..., zone_prefix: bool = ...,
             pz_to_wgs: Optional[Sequence[Union[float, str]]] = ...,
             sk42_to_pz: Optional[Sequence[Union[float, str]]] = ...,
             elements: Optional[str] = ...,

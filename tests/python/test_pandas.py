@@ -132,3 +132,83 @@ def test_bad_arguments_are_refused_by_name(kwargs, error, message):
         df["B_WGS84"] = 1.0
     with pytest.raises(error, match=message):
         perevod.pandas.convert(df, **kwargs)
+
+
+def test_a_zone_number_takes_each_rows_meridian_on_its_side():
+    df = pd.DataFrame({"B": [51.5, 55.5, 64.5, 64.5, 55.1],
+                       "L": [0.5, -1.0, -179.5, 179.5, 61.6]})
+    for zone, meridians in ((60, [-3, -3]), (30, [None, None, -183, 177]),
+                            (31, [None, None, -177, 183]), (11, [None] * 4 + [63])):
+        out = perevod.pandas.convert(df, "sk42-to-plane", zone=zone, errors="nan")
+        for row, meridian in enumerate(meridians):
+            if meridian is None:
+                continue
+            x, y = perevod.sk42_to_plane(df.B[row], df.L[row], meridian)
+            assert_same_bits(out[["X", "Y"]].to_numpy()[row], [x, y])
+    # Zone 60 for Chukotka is 176.5 degrees off: refused, as perevod-cli refuses it.
+    with pytest.raises(perevod.Error, match=r"^row 2: longitude -179.5 is 176.5 degrees from "
+                                            r"the axial meridian -3, beyond the 11 degrees"):
+        perevod.pandas.convert(df, "sk42-to-plane", zone=60)
+
+
+def test_zone_auto_and_the_zone_number_in_front_of_y_go_round_trip(points):
+    b, l, _ = (a[:3000] for a in points["geodetic"])
+    df = pd.DataFrame({"B": b, "L": l})
+    out = perevod.pandas.convert(df, "sk42-to-plane", zone="auto", zone_prefix=True)
+    zones = np.floor(np.mod(l, 360) / 6) + 1
+    meridians = np.floor(l / 6) * 6 + 3
+    for row in range(0, 3000, 97):
+        x, y = perevod.sk42_to_plane(b[row], l[row], meridians[row])
+        assert_same_bits(out.X[row], x)
+        assert out.Y[row] == zones[row] * 1e6 + y
+    back = perevod.pandas.convert(out.rename(columns={"B": "B0", "L": "L0"}), "plane-to-sk42",
+                                  zone_prefix=True)
+    # Within the series' round trip (0.0001 arc seconds within 3 degrees).
+    np.testing.assert_allclose(back.B_SK42, b, rtol=0, atol=0.0001 / 3600)
+    np.testing.assert_allclose(np.mod(back.L_SK42 - l + 180, 360) - 180, 0, atol=0.0001 / 3600)
+    # The easting is the float64 Y less its zone's millions, exactly.
+    plain = perevod.pandas.convert(pd.DataFrame({"X": [6113203.45], "Y": [11416872.61]}),
+                                   "plane-to-sk42", zone_prefix=True)
+    assert_same_bits(plain.to_numpy()[0, 2:],
+                     perevod.plane_to_sk42(6113203.45, 11416872.61 - 11e6, 63))
+
+
+def test_a_y_without_its_zone_number_is_a_failing_row():
+    df = pd.DataFrame({"X": [6113203.45] * 3, "Y": [11416872.61, 416872.61, 61416872.61]},
+                      index=["a", "b", "c"])
+    with pytest.raises(perevod.Error, match=r"^row 'b': Y 416872.61 has no zone number from 1 "
+                                            r"to 60 in front of its six whole digits$"):
+        perevod.pandas.convert(df, "plane-to-sk42", zone_prefix=True)
+    out = perevod.pandas.convert(df, "plane-to-sk42", zone_prefix=True, errors="nan")
+    assert out.B_SK42.isna().tolist() == [False, True, True]
+
+
+@pytest.mark.parametrize("kwargs, message", [
+    ({"command": "sk42-to-plane", "axial_meridian": 63, "zone": 11},
+     "either axial_meridian or zone, not both"),
+    ({"command": "sk42-to-plane", "zone": 61}, "zone must be 'auto' or a zone number from 1 to 60"),
+    ({"command": "sk42-to-plane", "zone": True}, "zone must be 'auto' or a zone number"),
+    ({"command": "plane-to-sk42", "zone": "auto"}, "zone='auto' takes the zone from a longitude"),
+    ({"command": "plane-to-sk42", "zone": 11, "zone_prefix": True},
+     "zone_prefix takes the zone from each Y"),
+    ({"command": "plane-to-sk42"}, "needs axial_meridian, zone or zone_prefix"),
+    ({"command": "sk42-to-plane", "zone_prefix": True}, "needs axial_meridian or zone"),
+    ({"command": "sk42-to-plane", "axial_meridian": "63.5", "zone_prefix": True},
+     "the axial meridian is not that of a zone"),
+    ({"command": "sk42-to-wgs", "zone": 11}, "sk42-to-wgs uses no zone"),
+])
+def test_the_zone_is_given_one_way_as_perevod_cli_takes_it(kwargs, message):
+    df = pd.DataFrame({"B": [55.0], "L": [61.0], "H": [0.0], "x": [6113203.45],
+                       "y": [416872.61]})
+    if kwargs["command"].startswith("plane"):
+        kwargs["columns"] = ("x", "y")
+    with pytest.raises(ValueError, match=message):
+        perevod.pandas.convert(df, **kwargs)
+
+
+def test_the_zone_of_a_meridian_west_of_greenwich_goes_in_front_of_y():
+    df = pd.DataFrame({"B": [66.5], "L": [-171.5]})
+    west = perevod.pandas.convert(df, "sk42-to-plane", axial_meridian=-171, zone_prefix=True)
+    zone = perevod.pandas.convert(df, "sk42-to-plane", zone=32, zone_prefix=True)
+    pd.testing.assert_frame_equal(west, zone)
+    assert 32e6 < zone.Y[0] < 33e6
