@@ -8,7 +8,7 @@
 namespace sheet {
 
 void CheckEasting(long double y) {
-  if (!IsEasting(y))
+  if (std::isfinite(y) && !IsEasting(y))
     throw NoPlanePoint("Y " + geodesy::FormatGeneral(y) +
                        " is not from 0 to 999999.99, an easting without the zone number in front");
 }

@@ -39,7 +39,8 @@ class NoPlanePoint : public geodesy::Error {
 inline bool IsEasting(long double y) { return y >= 0 && y <= kLargestEasting; }
 
 // Throws NoPlanePoint for a Y, read without a zone number, outside 0 to
-// kLargestEasting (the command line names the cell instead).
+// kLargestEasting (the command line names the cell instead); one that is not
+// finite is left to the series' own faults.
 void CheckEasting(long double y);
 
 // Throws PlaneGivesNoLatitude for a latitude of the inverse series beyond 90

@@ -106,8 +106,8 @@ class _Zones:
         self.prefix = bool(zone_prefix)
 
     def forward(self, longitudes):
-        """Per row: the axial meridian (the given one, or None to take the
-        meridians array) and the zone number, or None when Y has none."""
+        """The given axial meridian, or None and each row's in an array; and
+        the zone number (or each row's) to write in front of Y, or None."""
         if self.zone is None:
             zone = _zone_of_meridian(self.axial_meridian) if self.prefix else None
             return self.axial_meridian, None, zone
@@ -192,7 +192,7 @@ def _first_fault(command, inputs, zones, elements, row):
     _, _, plane, chain, _ = _COMMANDS[command]
     if plane == "inverse":
         meridian, meridians, easting, no_zone = zones.inverse(one[1])
-        if no_zone[0]:
+        if no_zone[0] and np.isfinite(one[1][0]):  # the others fail as NaN does
             raise perevod.Error(f"Y {_core.format_general(float(one[1][0]))} has no zone "
                                 f"number from 1 to {_ZONE_COUNT} in front of its six whole digits")
         one = [*perevod.plane_to_sk42(one[0], easting, meridian_of(meridian, meridians)), *one[2:]]
