@@ -79,7 +79,8 @@ std::optional<ElementFault> Sk42ToPlane(Column b, Column l, long double axialMer
                                         const Outputs& out, unsigned threads) {
   const FastOrExact fastOrExact = DecideForCall();
   return Run(out, threads, [&](std::size_t i) {
-    // X and Y as doubles.
+    // X and Y as doubles; the point checked after the series, whose own faults
+    // come first, and before the rounding, which would report an overflow.
     const PlanePoint xy = fastOrExact(
         [&]() -> std::optional<PlanePoint> {
           const std::optional<BoundedPlanePoint> f =
@@ -87,15 +88,16 @@ std::optional<ElementFault> Sk42ToPlane(Column b, Column l, long double axialMer
           if (!f) return std::nullopt;
           const Bounded x = RoundedToDouble(f->X), y = RoundedToDouble(f->Y);
           if (!(x.e == 0 && y.e == 0)) return std::nullopt;
+          sheet::CheckForwardPoint(b[i], l[i], axialMeridian);
           return PlanePoint{x.v, y.v};
         },
         [&] {
           const PlanePoint p = sheet::PlaneOfSk42(b[i], l[i], axialMeridian);
+          sheet::CheckForwardPoint(b[i], l[i], axialMeridian);
           const double x = RoundToDouble(p.X);
           const double y = RoundToDouble(p.Y);
           return PlanePoint{x, y};
         });
-    sheet::CheckForwardResult(b[i], l[i], axialMeridian, xy.Y);
     out.first[i] = static_cast<double>(xy.X);
     out.second[i] = static_cast<double>(xy.Y);
   });

@@ -243,7 +243,7 @@ class RowRun {
       if (choices_.zone.fixedZoneOnRowsSide) axialMeridian = AxialMeridianNearest(axialMeridian, longitude);
     }
     const geodesy::PlanePoint plane = PlaneOfSk42(latitude, longitude, axialMeridian);
-    if (choices_.planeOutputChecked) CheckForwardResult(latitude, longitude, axialMeridian, plane.Y);
+    if (choices_.planeOutputChecked) CheckForwardPoint(latitude, longitude, axialMeridian);
     Write(plane.X);
     Write(plane.Y);
   }

@@ -17,8 +17,7 @@ void CheckInverseLatitude(double latitude) {
   if (!(latitude >= -90 && latitude <= 90)) throw PlaneGivesNoLatitude();
 }
 
-void CheckForwardResult(double latitude, double longitude, long double axialMeridian,
-                        long double y) {
+void CheckForwardPoint(double latitude, double longitude, long double axialMeridian) {
   using geodesy::FormatGeneral;
   if (std::isfinite(latitude) && std::fabs(latitude) > 90)
     throw NoPlanePoint("latitude " + FormatGeneral(latitude) +
@@ -30,10 +29,6 @@ void CheckForwardResult(double latitude, double longitude, long double axialMeri
                        FormatGeneral(axialMeridian) + ", beyond the " +
                        FormatGeneral(kLargestLongitudeDifference) +
                        " degrees within which the plane series holds to 1 m");
-  if (std::isfinite(y) && !IsEasting(y))
-    throw NoPlanePoint("Y " + FormatNumber(y, kNumberFormats.planeY) +
-                       " is not from 0 to 999999.99, the eastings of a zone around axial meridian " +
-                       FormatGeneral(axialMeridian));
 }
 
 }  // namespace sheet

@@ -28,8 +28,8 @@ class PlaneGivesNoLatitude : public geodesy::Error {
   PlaneGivesNoLatitude() : Error("X and Y give a latitude beyond 90 degrees; they are no point of the zone") {}
 };
 
-// A forward plane result that is no point of a zone: its latitude, its
-// longitude's distance from the axial meridian or its Y is out of range.
+// A forward plane point that is no point of a zone: its latitude or its
+// longitude's distance from the axial meridian is out of range.
 class NoPlanePoint : public geodesy::Error {
  public:
   explicit NoPlanePoint(const std::string& fault) : Error(fault) {}
@@ -47,12 +47,12 @@ void CheckEasting(long double y);
 // degrees either way (or NaN).
 void CheckInverseLatitude(double latitude);
 
-// Throws NoPlanePoint for the forward series' result y of a point at this
+// Throws NoPlanePoint for a point the forward series is not to take, at this
 // latitude and longitude around this axial meridian: a latitude beyond 90
-// degrees, a longitude farther than kLargestLongitudeDifference from the
-// meridian, or a y outside 0 to kLargestEasting. Values that are not finite
-// are left to the series' own faults.
-void CheckForwardResult(double latitude, double longitude, long double axialMeridian,
-                        long double y);
+// degrees, or a longitude farther than kLargestLongitudeDifference from the
+// meridian. Values that are not finite are left to the series' own faults. A
+// Y beyond the eastings is a plane coordinate still, refused only where the
+// zone number is to be written in front of it.
+void CheckForwardPoint(double latitude, double longitude, long double axialMeridian);
 
 }  // namespace sheet

@@ -222,7 +222,8 @@ def sk42_to_plane(b, l, axial_meridian, *, errors="raise", threads=None):
     As perevod-cli, refuses (perevod.Error) a point that is no point of the
     zone: a latitude beyond 90 degrees, a longitude more than 11 degrees from
     the axial meridian (the series holds to 1 m of the exact transverse
-    Mercator up to 11.27 degrees), a Y outside 0 to 999999.99 m.
+    Mercator up to 11.27 degrees). A Y beyond 0 to 999999.99 m is written:
+    no zone number goes in front of it here.
     """
     return _plane(_core.sk42_to_plane, b, l, axial_meridian, errors, threads, ("b", "l"))
 

@@ -48,6 +48,7 @@ def _command(command):
 
 _ZONE_DIGITS = 1_000_000  # a Y with its zone number in front: N * 1,000,000 + Y
 _ZONE_COUNT = 60
+_LARGEST_EASTING = 999999.99  # the largest Y the zone number can stand in front of
 
 
 def _zone_of_meridian(axial_meridian):
@@ -129,6 +130,12 @@ class _Zones:
         return None, 6.0 * zones - 3, y - zones * _ZONE_DIGITS, bad
 
 
+def _is_easting(y):
+    """Whether each Y is an easting that the zone number can stand in front of."""
+    with np.errstate(invalid="ignore"):
+        return (y >= 0) & (y <= _LARGEST_EASTING)
+
+
 def _by_meridian(function, first, second, meridian, meridians, threads):
     """function over the rows, each with its axial meridian: the given one, or
     each row's of meridians (rows of a NaN one, no zone's, fail as NaN does)."""
@@ -174,6 +181,8 @@ def _results(command, inputs, zones, elements, threads):
                                   meridians, threads)
         failed |= mask
         if zone is not None:
+            # A Y beyond the eastings leaves no room for the zone number.
+            failed |= ~_is_easting(y) & np.isfinite(y)
             # N * 1,000,000 + Y, rounded to float64 (Y is below 1,000,000).
             y = zone * float(_ZONE_DIGITS) + y
         added += [x, y]
@@ -200,8 +209,11 @@ def _first_fault(command, inputs, zones, elements, row):
         shift = perevod.wgs84_to_sk42 if chain == "wgs-to-sk42" else perevod.sk42_to_wgs84
         one = shift(*one, **elements)
     if plane == "forward":
-        meridian, meridians, _ = zones.forward(one[1])
-        perevod.sk42_to_plane(one[0], one[1], meridian_of(meridian, meridians))
+        meridian, meridians, zone = zones.forward(one[1])
+        _, y = perevod.sk42_to_plane(one[0], one[1], meridian_of(meridian, meridians))
+        if zone is not None and not _is_easting(y)[0]:
+            raise perevod.Error(f"Y {y[0]:.2f} is not from 0 to 999999.99, so the zone number "
+                                "cannot be written in front of it")
     raise AssertionError(f"row {row} failed among the others and converts alone")
 
 

@@ -303,8 +303,8 @@ TEST(CliDirections, BadAnglesAndZoneNumbersNameTheirLineColumnAndText) {
       {"plane-to-sk42 --zone-prefix", "6113203.45,11x\n", 1,
        "perevod-cli: -:1:12: '11x' is not a valid floating point value\n"},
       {"sk42-to-plane --zone 11 --zone-prefix", "55,73\n", 1,
-       "perevod-cli: -:1: Y 1138828.18 is not from 0 to 999999.99, the eastings of a zone around axial "
-       "meridian 63\n"},
+       "perevod-cli: -:1: Y 1138828.18 is not from 0 to 999999.99, so the zone number cannot be written in "
+       "front of it\n"},
       {"sk42-to-plane --zone 11 --zone-prefix", "55,75\n", 1,
        "perevod-cli: -:1: longitude 75 is 12 degrees from the axial meridian 63, beyond the 11 degrees "
        "within which the plane series holds to 1 m\n"},

@@ -20,10 +20,12 @@ namespace {
 using cli_test::ProgramRun;
 using cli_test::ScratchDirectory;
 
-// Seeded rows of the region: B, L, H; and X, Y with the zone number in front.
-std::string GeodeticRows() {
+// Seeded rows of the region: B, L, H, with L from west to east (a fixed axial
+// meridian refuses a point more than 11 degrees from it); and X, Y with the
+// zone number in front.
+std::string GeodeticRows(double west = 19, double east = 190) {
   std::mt19937_64 random(20270104);
-  std::uniform_real_distribution<double> b(35, 82), l(19, 190), h(-100, 5000);
+  std::uniform_real_distribution<double> b(35, 82), l(west, east), h(-100, 5000);
   std::string rows;
   char line[96];
   for (int i = 0; i < 20000; ++i) {
@@ -60,16 +62,17 @@ class CliEnvironment : public testing::TestWithParam<perevod_test::EnvironmentCa
 
 TEST_P(CliEnvironment, NoByteDiffersFromTheExactPath) {
   const std::string geodetic = GeodeticRows(), zoned = ZonedPlaneRows();
+  const std::string near63 = GeodeticRows(57, 69), near37 = GeodeticRows(31.5, 43.5);
   struct Run {
     const char* arguments;
     const std::string& input;
   };
   const Run runs[] = {
       {"wgs-to-sk42 --zone auto --threads 2", geodetic},
-      {"wgs-to-sk42 --axial-meridian 63 --angles dms", geodetic},
+      {"wgs-to-sk42 --axial-meridian 63 --angles dms", near63},
       {"sk42-to-wgs", geodetic},
       {"sk42-to-plane --zone auto --zone-prefix", geodetic},
-      {"wgs-to-plane --axial-meridian 37.5", geodetic},
+      {"wgs-to-plane --axial-meridian 37.5", near37},
       {"plane-to-wgs --zone-prefix --columns 1,2,3 --threads 2", zoned},
       {"plane-to-sk42 --zone-prefix --angles dms", zoned},
   };

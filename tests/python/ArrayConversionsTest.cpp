@@ -14,7 +14,7 @@ using pyperevod::Outputs;
 // not aligned: they are read as they are (under the sanitizers, a misaligned
 // load stops the test), and convert as the same values aligned do.
 TEST(ArrayConversions, ReadsInputsThatAreNotAlignedForDouble) {
-  const std::vector<double> b{55.135536580083, 43.5, 70.25}, l{61.696597881319, 40.0, 64.5};
+  const std::vector<double> b{55.135536580083, 43.5, 70.25}, l{61.696597881319, 60.0, 64.5};
   std::vector<unsigned char> buffer(1 + 2 * b.size() * sizeof(double));
   unsigned char* const bAt = buffer.data() + 1;
   unsigned char* const lAt = bAt + b.size() * sizeof(double);

@@ -29,13 +29,13 @@ def test_datum_conversions(points, reference, function, conversion, elements, th
 def _refused(function, first, second, axial_meridian, results):
     """Where the plane checks refuse an element, from its inputs and the core's
     unchecked results: a forward latitude beyond 90 degrees or longitude
-    beyond 11 degrees of the meridian, a Y outside 0 to 999999.99, an inverse
-    latitude beyond 90 degrees."""
+    beyond 11 degrees of the meridian (a Y beyond the eastings is written, as
+    no zone number goes in front of it); an inverse Y outside 0 to 999999.99
+    or latitude beyond 90 degrees."""
     outside = lambda y: ~((y >= 0) & (y <= 999999.99))
     with np.errstate(invalid="ignore"):
         if function is perevod.sk42_to_plane:
-            return ((np.abs(first) > 90) | (np.abs(second - float(axial_meridian)) > 11)
-                    | outside(results[1]))
+            return (np.abs(first) > 90) | (np.abs(second - float(axial_meridian)) > 11)
         return outside(second) | (np.abs(results[0]) > 90)
 
 

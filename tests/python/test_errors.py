@@ -31,9 +31,6 @@ FAULTS = [
     ("longitude beyond the series", perevod.sk42_to_plane, (55.0, 37.6), {"axial_meridian": 63},
      perevod.Error, "longitude 37.6 is 25.4 degrees from the axial meridian 63, beyond the 11 "
      "degrees within which the plane series holds to 1 m"),
-    ("easting beyond the zone", perevod.sk42_to_plane, (0.0, 73.0), {"axial_meridian": 63},
-     perevod.Error, "Y 1618947.41 is not from 0 to 999999.99, the eastings of a zone around axial "
-     "meridian 63"),
     ("infinite northing", perevod.plane_to_sk42, (np.inf, 500000.0), {"axial_meridian": 63},
      perevod.InvalidFloatingPointOperation, "Invalid floating point operation"),
 ]

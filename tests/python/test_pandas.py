@@ -183,6 +183,19 @@ def test_a_y_without_its_zone_number_is_a_failing_row():
     assert out.B_SK42.isna().tolist() == [False, True, True]
 
 
+def test_a_y_beyond_the_eastings_fails_only_where_its_zone_number_goes_in_front():
+    # 6 degrees east of zone 11's meridian at latitude 35: Y is past 1,000,000.
+    df = pd.DataFrame({"B": [55.1, 35.0], "L": [61.6, 69.0]}, index=["a", "b"])
+    plain = perevod.pandas.convert(df, "sk42-to-plane", zone=11)
+    assert plain.Y["b"] > 1e6
+    with pytest.raises(perevod.Error, match=r"^row 'b': Y 1\d{6}\.\d\d is not from 0 to "
+                                            r"999999.99, so the zone number cannot be written"):
+        perevod.pandas.convert(df, "sk42-to-plane", zone=11, zone_prefix=True)
+    out = perevod.pandas.convert(df, "sk42-to-plane", zone=11, zone_prefix=True, errors="nan")
+    assert out.Y.isna().tolist() == [False, True]
+    assert out.Y["a"] == 11e6 + plain.Y["a"]
+
+
 @pytest.mark.parametrize("kwargs, message", [
     ({"command": "sk42-to-plane", "axial_meridian": 63, "zone": 11},
      "either axial_meridian or zone, not both"),
