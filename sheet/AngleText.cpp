@@ -192,11 +192,17 @@ double ReadAngle(std::string_view text, Axis axis) {
   return geodesy::JoinDms(*dms);
 }
 
-std::string FormatDmsAngle(long double degrees, const NumberFormat& seconds) {
+DmsTexts FormatDmsParts(long double degrees, const NumberFormat& seconds) {
   const geodesy::DmsAngle parts = geodesy::SplitDms(degrees);
-  std::string d = geodesy::FormatGeneral(parts.degrees);
-  std::string m = geodesy::FormatGeneral(parts.minutes);
-  std::string s = FormatNumber(parts.seconds, seconds);
+  return {geodesy::FormatGeneral(parts.degrees), geodesy::FormatGeneral(parts.minutes),
+          FormatNumber(parts.seconds, seconds)};
+}
+
+std::string FormatDmsAngle(long double degrees, const NumberFormat& seconds) {
+  DmsTexts parts = FormatDmsParts(degrees, seconds);
+  std::string& d = parts.degrees;
+  std::string& m = parts.minutes;
+  std::string& s = parts.seconds;
   bool negative = false;
   for (std::string* part : {&d, &m, &s}) {
     if (part->starts_with('-')) {

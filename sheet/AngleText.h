@@ -27,10 +27,21 @@ std::string_view TrimSpaces(std::string_view text);
 // arithmetic fault when the angle leaves the double range.
 double ReadAngle(std::string_view text, Axis axis);
 
-// Decimal degrees as 55°08'07.93169": split by SplitDms, degrees and minutes in
-// the general format, seconds in their own format, minutes and the whole
-// seconds padded to two digits. A negative angle has one minus sign in front.
-// Nothing is carried: seconds may read 60.
+// One angle as the texts of its three parts.
+struct DmsTexts {
+  std::string degrees;
+  std::string minutes;
+  std::string seconds;
+};
+
+// Decimal degrees as three parts: split by SplitDms, degrees and minutes in
+// the general format, seconds in their own format. Each part keeps its sign;
+// nothing is carried: seconds may read 60.
+DmsTexts FormatDmsParts(long double degrees, const NumberFormat& seconds);
+
+// Decimal degrees as 55°08'07.93169": the parts of FormatDmsParts, minutes and
+// the whole seconds padded to two digits. A negative angle has one minus sign
+// in front.
 std::string FormatDmsAngle(long double degrees, const NumberFormat& seconds);
 
 }  // namespace sheet

@@ -5,6 +5,7 @@
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/PlaneSeries.h"
+#include "sheet/AngleText.h"
 #include "sheet/LongitudeDifference.h"
 #include "sheet/NumberFormats.h"
 
@@ -30,16 +31,9 @@ GeodeticPoint ReadPoint(const GeodeticPointTexts& texts) {
   return {latitude, longitude, ReadHeight(texts.heightMetres)};
 }
 
-// Degrees and minutes in the general format, seconds in their own.
-DmsTexts FormatDms(long double decimalDegrees, const NumberFormat& seconds) {
-  const DmsAngle parts = SplitDms(decimalDegrees);
-  return {FormatGeneral(parts.degrees), FormatGeneral(parts.minutes),
-          FormatNumber(parts.seconds, seconds)};
-}
-
 GeodeticPointTexts FormatPoint(const GeodeticPoint& point) {
   const NumberFormats& f = kNumberFormats;
-  return {FormatDms(point.B, f.datumSeconds), FormatDms(point.L, f.datumSeconds),
+  return {FormatDmsParts(point.B, f.datumSeconds), FormatDmsParts(point.L, f.datumSeconds),
           FormatNumber(point.H, f.heightField)};
 }
 
@@ -91,8 +85,8 @@ LatLonTexts ConvertPlanePointToSk42(const PlanePointTexts& plane,
   const long double easting = ParseNumber(plane.eastingMetres);
   const long double northing = ParseNumber(plane.northingMetres);
   const PlaneLatLon sk42 = GaussKrugerInverse({northing, easting}, axialMeridian);
-  return {FormatDms(sk42.B, kNumberFormats.planeLatitudeSeconds),
-          FormatDms(sk42.L, kNumberFormats.planeLongitudeSeconds)};
+  return {FormatDmsParts(sk42.B, kNumberFormats.planeLatitudeSeconds),
+          FormatDmsParts(sk42.L, kNumberFormats.planeLongitudeSeconds)};
 }
 
 std::string HeightChangePz90ToSk42(const GeodeticPointTexts& point) {

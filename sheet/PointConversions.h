@@ -7,15 +7,9 @@
 #include <string>
 
 #include "geodesy/DatumChain.h"
+#include "sheet/AngleText.h"
 
 namespace sheet {
-
-// One angle as the texts of its three parts.
-struct DmsTexts {
-  std::string degrees;
-  std::string minutes;
-  std::string seconds;
-};
 
 struct LatLonTexts {
   DmsTexts latitude;   // north positive
