@@ -1,0 +1,53 @@
+// The plane halves' fast path against the exact halves over the region, in
+// the zones the rows choose: the exact values within the bounds, and most
+// points decided, so that a gate which turns the fast path away fails here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+#include "geodesy/Faults.h"
+#include "sheet/PlaneHalves.h"
+#include "sheet/Zones.h"
+
+namespace {
+
+using namespace geodesy;
+
+bool Within(const Bounded& b, long double exact) { return Lowest(b) <= exact && exact <= Highest(b); }
+
+TEST(PlaneHalvesFastPath, GivesTheExactHalvesValuesAndDecidesMostPoints) {
+  std::mt19937_64 random(20270106);
+  std::uniform_real_distribution<double> latitude(35, 82), longitude(19, 190);
+  constexpr int kPoints = 50000;
+  int forwardDecided = 0, inverseDecided = 0;
+  for (int i = 0; i < kPoints; ++i) {
+    const double B = latitude(random), L = longitude(random);
+    const long double axialMeridian = sheet::ZoneOfLongitude(L).axialMeridian;
+    const PlanePoint exact = sheet::PlaneOfSk42(B, L, axialMeridian);
+    const std::optional<BoundedPlanePoint> fast = sheet::FastPlaneOfSk42(Exact(B), Exact(L), axialMeridian);
+    ASSERT_TRUE(fast) << B << " " << L;
+    ASSERT_TRUE(Within(fast->X, exact.X) && Within(fast->Y, exact.Y)) << B << " " << L;
+    forwardDecided += RoundedToDouble(fast->X).e == 0 && RoundedToDouble(fast->Y).e == 0;
+
+    const PlanePoint plane{RoundToDouble(exact.X), RoundToDouble(exact.Y)};
+    const sheet::Sk42LatLon back = sheet::Sk42OfPlane(plane, axialMeridian);
+    const std::optional<sheet::BoundedSk42LatLon> fastBack = sheet::FastSk42OfPlane(plane, axialMeridian);
+    ASSERT_TRUE(fastBack) << plane.X << " " << plane.Y;
+    ASSERT_TRUE(Within(fastBack->B, back.B) && Within(fastBack->L, back.L)) << plane.X << " " << plane.Y;
+    if (fastBack->B.e == 0 && fastBack->L.e == 0) {
+      ++inverseDecided;
+      ASSERT_EQ(fastBack->B.v, back.B);
+      ASSERT_EQ(fastBack->L.v, back.L);
+    }
+  }
+  std::printf("decided: forward %.2f %%, inverse %.2f %%\n", 100.0 * forwardDecided / kPoints,
+              100.0 * inverseDecided / kPoints);
+  // A little below the shares measured: 98.74 % and 98.99 %.
+  EXPECT_GE(100.0 * forwardDecided / kPoints, 97.5);
+  EXPECT_GE(100.0 * inverseDecided / kPoints, 97.5);
+}
+
+}  // namespace
