@@ -16,6 +16,7 @@
 
 #include <QApplication>
 
+#include "geodesy/ElementPresets.h"
 #include "tests/golden/GoldenRunner.h"
 #include "tests/golden/GoldenTable.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20261224;
 constexpr std::uint64_t kPathsSeed = 20261225;
+constexpr std::uint64_t kElementsSeed = 20270104;
 
 // Draws from the engine's standard sequence with its own mappings, so that the
 // same seed gives the same table under any standard library.
@@ -592,10 +594,132 @@ void AddArrayCases(Draw& draw, golden::GoldenRunner& runner, std::vector<golden:
   plane("plane_to_sk42", "x", "y", 6113203.45, 1e308, 63);
 }
 
+// ---- Element sets other than the standard's: the presets and the command
+// line's and Python's own, through every front end that takes them.
+
+// Seven elements as the command line takes them: dX, dY, dZ in metres, wx,
+// wy, wz in arc seconds, m as a factor; shifts only, now and then.
+std::vector<std::string> RandomElementTexts(Draw& draw) {
+  const bool shiftsOnly = draw.Chance(0.25);
+  const double scale = draw.Chance(0.2) ? 1000 : 200;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3; ++i) texts.push_back(Fixed(draw.Uniform(-scale, scale), draw.Int(0, 4)));
+  for (int i = 0; i < 3; ++i) texts.push_back(shiftsOnly ? "0" : Fixed(draw.Uniform(-2, 2), draw.Int(1, 5)));
+  texts.push_back(shiftsOnly ? "0" : Fixed(draw.Uniform(-5, 5), draw.Int(1, 3)) + "e-6");
+  return texts;
+}
+
+std::string CommaJoined(const std::vector<std::string>& texts) { return Joined(texts, ','); }
+
+// The elements of the texts as Python holds them: seven exact doubles.
+std::string ElementDoubles(const geodesy::TransformElements& e) {
+  return CommaJoined({DoubleText(e.dX), DoubleText(e.dY), DoubleText(e.dZ), DoubleText(e.wx), DoubleText(e.wy),
+                      DoubleText(e.wz), DoubleText(e.m)});
+}
+
+template <std::size_t N>
+std::array<std::string_view, N> Views(const std::vector<std::string>& texts) {
+  std::array<std::string_view, N> views;
+  std::copy_n(texts.begin(), N, views.begin());
+  return views;
+}
+
+// Python's element inputs: none (the standard's), a preset's, or drawn ones,
+// each set alone or both.
+golden::NamedTexts PythonElements(Draw& draw) {
+  golden::NamedTexts inputs;
+  const int roll = draw.Int(0, 3);
+  if (roll == 0) return inputs;
+  geodesy::TransformElements pz, sk;
+  if (roll == 1) {
+    const geodesy::ElementPreset& preset = geodesy::kElementPresets[draw.Int(1, 2)];
+    pz = geodesy::PzToWgsFromSevenTexts(preset.pzToWgs);
+    sk = geodesy::Sk42ToPzFromTexts(preset.sk42ToPz);
+  } else {
+    pz = geodesy::PzToWgsFromSevenTexts(Views<7>(RandomElementTexts(draw)));
+    sk = geodesy::Sk42ToPzFromTexts(Views<7>(RandomElementTexts(draw)));
+  }
+  const int which = draw.Int(0, 2);
+  if (which != 1) inputs.emplace_back("pz_to_wgs", ElementDoubles(pz));
+  if (which != 0) inputs.emplace_back("sk42_to_pz", ElementDoubles(sk));
+  return inputs;
+}
+
+void AddElementCases(Draw& draw, golden::GoldenRunner& runner, std::vector<golden::GoldenCase>& cases) {
+  const auto add = [&](const std::string& kind, const std::string& operation, const golden::NamedTexts& inputs) {
+    cases.push_back({kind, operation, inputs, runner.Run(kind, operation, inputs)});
+    return cases.back().outputs;
+  };
+  const auto with = [](golden::NamedTexts inputs, const golden::NamedTexts& more) {
+    inputs.insert(inputs.end(), more.begin(), more.end());
+    return inputs;
+  };
+
+  // The command line: each preset, each set given, both, and a preset with one
+  // set given in place of its own.
+  const std::vector<std::string> commands{"wgs-to-sk42 --zone auto", "sk42-to-wgs", "wgs-to-plane --zone 11",
+                                          "plane-to-wgs --zone 11"};
+  constexpr int kLinesPerCommand = 70;
+  for (const std::string& command : commands) {
+    const bool plane = command.starts_with("plane");
+    for (int i = 0; i < kLinesPerCommand; ++i) {
+      std::string arguments = command + " --keep-going";
+      const int roll = draw.Int(0, 4);
+      if (roll <= 1) arguments += " --elements " + std::string(geodesy::kElementPresets[draw.Int(0, 2)].name);
+      if (roll == 2 || roll == 4) arguments += " --sk42-to-pz " + CommaJoined(RandomElementTexts(draw));
+      if (roll == 3 || roll == 4 || (roll == 1 && draw.Chance(0.5))) {
+        std::vector<std::string> pz = RandomElementTexts(draw);
+        if (draw.Chance(0.3)) pz = {pz[0], pz[1], pz[2], pz[5], pz[6]};  // the dialog's five
+        arguments += " --pz-to-wgs " + CommaJoined(pz);
+      }
+      const std::vector<std::string> fields = CliFields(draw, plane ? CliInput::SheetPlane : CliInput::Geodetic);
+      add("cli", arguments, {{"line", Joined(fields, ',')}});
+    }
+  }
+  for (const char* arguments :
+       {"wgs-to-sk42 --zone 11 --elements gost-r-51794-2011", "wgs-to-sk42 --zone 11 --elements",
+        "sk42-to-wgs --sk42-to-pz 1,2,3", "sk42-to-wgs --pz-to-wgs 1,2,3,4,5,6",
+        "sk42-to-wgs --pz-to-wgs 1,2,3,4,x,6,7", "wgs-to-sk42 --zone 11 --sk42-to-pz 1,2,3,4,5,6,1e999",
+        "wgs-to-sk42 --zone 11 --sk42-to-pz 1,2,,4,5,6,7", "sk42-to-wgs --elements gost-32453-2017 --pz-to-wgs 1e400,0,0,0,0"})
+    add("cli", arguments, {{"line", "55.1,61.7,150"}});
+
+  // Python's arrays and sheet rows with the same kinds of sets.
+  constexpr int kPointsPerFunction = 100;
+  for (const char* function : {"wgs84_to_sk42", "sk42_to_wgs84"})
+    for (int i = 0; i < kPointsPerFunction; ++i)
+      add("array", function,
+          with({{"b", DoubleText(draw.Uniform(-90, 90))}, {"l", DoubleText(draw.Uniform(-180, 360))},
+                {"h", DoubleText(draw.Uniform(-500, 9000))}},
+               PythonElements(draw)));
+  for (int i = 0; i < kPointsPerFunction; ++i) {
+    const double longitude = draw.Uniform(-180, 180);
+    const double axial = std::floor(longitude / 6) * 6 + 3 + (draw.Chance(0.2) ? draw.Uniform(-20, 20) : 0);
+    golden::NamedTexts wgs{{"b", Shortest(draw.Uniform(-89, 89), draw.Int(4, 17))},
+                           {"l", Shortest(longitude, draw.Int(4, 17))},
+                           {"h", HeightText(draw)},
+                           {"axial", DoubleText(axial)}};
+    if (draw.Chance(0.1)) Replace(wgs, draw.Pick(std::vector<std::string>{"b", "l", "h"}), draw.Pick(kBadTexts));
+    const golden::NamedTexts elements = PythonElements(draw);
+    const golden::NamedTexts written = add("sheet_rows", "sheet_rows_wgs_to_sk42", with(wgs, elements));
+    // Half the plane rows go back from a WGS-84 row's X and Y, with its elements.
+    golden::NamedTexts plane{{"axial", DoubleText(axial)}};
+    if (written.size() == 5 && draw.Chance(0.5)) {
+      plane.insert(plane.end(), {{"x", written[3].second}, {"y", written[4].second}, {"h", written[2].second}});
+      add("sheet_rows", "sheet_rows_plane_to_wgs", with(plane, elements));
+    } else {
+      const double x = draw.Chance(0.7) ? draw.Uniform(3.5e6, 8.9e6) : draw.Uniform(-9.9e6, 9.9e6);
+      const double y = 500000 + draw.Uniform(-3.5e5, 3.5e5);
+      plane.insert(plane.end(), {{"x", Fixed(x, draw.Int(0, 4))}, {"y", Fixed(y, draw.Int(0, 4))},
+                                 {"h", HeightText(draw)}});
+      add("sheet_rows", "sheet_rows_plane_to_wgs", with(plane, PythonElements(draw)));
+    }
+  }
+}
+
 void WriteHeader(const std::string& command, const std::string& commit, std::size_t caseCount) {
   std::cout << "# Golden texts: inputs and the exact texts the program writes for them.\n"
                "# Generated by tests/golden/GenerateGoldenTexts.cpp, seeds "
-            << kSeed << " and " << kPathsSeed
+            << kSeed << ", " << kPathsSeed << " and " << kElementsSeed
             << ", with\n"
                "#   "
             << command
@@ -618,8 +742,12 @@ void WriteHeader(const std::string& command, const std::string& commit, std::siz
                "#   hexadecimal extended values.\n"
                "# cli: perevod-cli's arguments and one line of a file; outputs are the line\n"
                "#   it writes and its message, or the usage error.\n"
-               "# array: a function of Python's perevod over one element with the standard's\n"
-               "#   elements; values are exact hexadecimal doubles.\n"
+               "# array: a function of Python's perevod over one element, with the standard's\n"
+               "#   elements or pz_to_wgs and sk42_to_pz given as seven doubles each; values\n"
+               "#   are exact hexadecimal doubles.\n"
+               "# sheet_rows: Python's sheet_rows_* over one row of cell texts, the axial\n"
+               "#   meridian an exact double, elements as for array; outputs are the texts\n"
+               "#   by the column they stand for, or the error.\n"
                "# "
             << caseCount << " cases.\n";
 }
@@ -655,6 +783,8 @@ int main(int argc, char** argv) {
   AddEdgeCases(runner, cases);
   AddCliCases(paths, runner, cases);
   AddArrayCases(paths, runner, cases);
+  Draw elements(kElementsSeed);
+  AddElementCases(elements, runner, cases);
   WriteHeader(command, commit, cases.size());
   for (const golden::GoldenCase& c : cases) std::cout << golden::FormatCaseLine(c) << '\n';
   return std::cout ? 0 : 1;

@@ -1,8 +1,8 @@
-// Runs the cases of the golden table on the program: the one part of the
-// golden test that knows the program's interfaces. The table names window
+// Runs every case of the golden table, the window cases through the main
+// window (Qt) and the others as GoldenCases.h does. The table names window
 // inputs and outputs by control and handler names, sheet cells by column
-// number (1..8), a command line by its arguments, Python's array functions by
-// their names and arguments, and format inputs by what they are.
+// number (1..8), a command line by its arguments, Python's functions by their
+// names and arguments, and format inputs by what they are.
 #pragma once
 
 #include <memory>
