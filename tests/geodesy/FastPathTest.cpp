@@ -144,6 +144,8 @@ TEST(FastFunctions, TangentCosineOfTwiceAndPowersKeepTheirBounds) {
 TEST(FastFunctions, TheFiguresAreAtLeastTheirDerivations) {
   // The error analysis of the fast sine and cosine (FastFunctions.h): 4.3u.
   EXPECT_GE(ff::kFast, 4.3 * ff::u);
+  // Its absolute part: the argument's reduction, within 2^-170.
+  EXPECT_GE(ff::kFastAbsolute, 0x1p-170);
   // The library's table (FastFunctions.cpp): at most 2 ulp, and an ulp is up
   // to 2u of the value.
   EXPECT_GE(ff::kLibrary, 2 * (2 * ff::u));
