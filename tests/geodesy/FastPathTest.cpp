@@ -83,7 +83,7 @@ struct Worst {
 
 void Print(std::initializer_list<Worst> worst) {
   std::printf("largest relative errors, in u = 2^-64:");
-  for (const Worst& w : worst) std::printf(" %s %.2f", w.name, w.relative / ff::u);
+  for (const Worst& w : worst) std::printf(" %s %.2f (at %La)", w.name, w.relative / ff::u, w.at);
   std::printf("\n");
 }
 
