@@ -30,6 +30,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "cli/CheckedWrites.h"
 #include "cli/Directions.h"
 #include "cli/ExitStatus.h"
 #include "cli/GisCrs.h"
@@ -197,6 +198,10 @@ class GisRun {
   void ConvertRows(std::vector<PendingRow>& rows);
   void WriteRow(PendingRow& row);
   std::string WhyNotOpened() const;
+  // Why writing the output failed: the failed write's reason, else GDAL's.
+  std::string WriteFailure() const;
+  // Throws when a write to the output has failed since the last CPLErrorReset.
+  void CheckWrites() const;
   std::string Where() const { return inputPath_ + ": layer '" + layerName_ + "'"; }
   // A feature as messages name it: by its FID, or a row of delimited text by its number.
   std::string Where(const PendingRow& row) const {
@@ -221,6 +226,7 @@ class GisRun {
   PointPlan point_;
 
   std::unique_ptr<StagedOutput> staged_;
+  CheckedWrites* checked_ = nullptr;
   GDALDatasetUniquePtr output_;
   OGRLayer* outputLayer_ = nullptr;
   // For each input field, the output field it goes to, or -1.
@@ -522,6 +528,11 @@ void GisRun::CreateOutput() {
   if (!options_.output.empty()) {
     staged_ = std::make_unique<StagedOutput>(options_.output, names_);
     path = staged_->path();
+    // SQLite (GeoPackage) sees its own failed writes; the others are told.
+    if (outputFormat_.driver != "GPKG") {
+      checked_ = &InstallCheckedWrites();
+      path = checked_->PathOf(path);
+    }
   } else if (!outputFormat_.text) {
     throw GisError(std::string(outputFormat_.title) +
                    " is written to a file only; give -o FILE");
@@ -729,7 +740,17 @@ void GisRun::WriteRow(PendingRow& row) {
       out.SetField(elevation_, row.texts[static_cast<std::size_t>(point_.z)].c_str());
   }
   if (outputLayer_->CreateFeature(&out) != OGRERR_NONE)
-    throw GisError("cannot write " + Where(row) + " to '" + outputName_ + "': " + GdalReason());
+    throw GisError("cannot write " + Where(row) + " to '" + outputName_ + "': " + WriteFailure());
+}
+
+std::string GisRun::WriteFailure() const {
+  const std::string failure = checked_ ? checked_->Failure() : std::string();
+  return failure.empty() ? GdalReason() : failure;
+}
+
+void GisRun::CheckWrites() const {
+  if ((checked_ && !checked_->Failure().empty()) || CPLGetLastErrorType() == CE_Failure)
+    throw GisError("cannot write '" + outputName_ + "': " + WriteFailure());
 }
 
 int GisRun::Run() {
@@ -768,6 +789,8 @@ int GisRun::Run() {
     return batch;
   };
   const auto writeBatch = [&](const Batch& batch) {
+    // GDAL's error state is the thread's, and a batch may be written on any.
+    CPLErrorReset();
     for (PendingRow& row : *batch) {
       if (stopped) return;
       ++rows;
@@ -785,9 +808,12 @@ int GisRun::Run() {
         sinceCommit = 0;
         if (output_->CommitTransaction() != OGRERR_NONE ||
             output_->StartTransaction() != OGRERR_NONE)
-          throw GisError("cannot write '" + outputName_ + "': " + GdalReason());
+          throw GisError("cannot write '" + outputName_ + "': " + WriteFailure());
       }
     }
+    // A driver that buffers its writes may learn of a full disk rows later,
+    // and say so only here.
+    CheckWrites();
     report_.Progress(rows, 0);
   };
   // No more threads than the process may run on (as the text route has it):
@@ -809,12 +835,13 @@ int GisRun::Run() {
     report_.Finish();
     return kExitFailure;
   }
-  if (transaction_ && output_->CommitTransaction() != OGRERR_NONE)
-    throw GisError("cannot write '" + outputName_ + "': " + GdalReason());
   CPLErrorReset();
+  if (transaction_ && output_->CommitTransaction() != OGRERR_NONE)
+    throw GisError("cannot write '" + outputName_ + "': " + WriteFailure());
+  // GDAL 3.6 returns nothing from closing a dataset: what the last writes
+  // and the close met is in the error state and the checked writes.
   output_.reset();
-  if (CPLGetLastErrorType() == CE_Failure)
-    throw GisError("cannot write '" + outputName_ + "': " + GdalReason());
+  CheckWrites();
   report_.Finish();
   if (noHeight > 0)
     std::fprintf(stderr,

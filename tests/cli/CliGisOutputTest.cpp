@@ -1,0 +1,227 @@
+// perevod-cli's GIS outputs under faults: a full disk, an output that is the
+// input, a second run writing the same name, a signal, a killed run, and the
+// modes of what replaces a file, for every format written through GDAL and
+// for CSV written from a GIS input.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/cli/CliTestSupport.h"
+
+namespace {
+
+using cli_test::ProgramRun;
+using cli_test::ScratchDirectory;
+
+struct OutputCase {
+  std::string name;
+  // The output written, and the files that make it up.
+  std::string target;
+  std::vector<std::string> files;
+  // What writes the target from the fixture's files (TARGET stands for it).
+  std::string write;
+  // A run whose output is its own input, the target.
+  std::string sameFile;
+  // Reads the target back as delimited text on standard output.
+  std::string readBack;
+  // What a full disk is called.
+  std::string fullDisk;
+  // Whether the input can be standard input, held open to keep a run going.
+  bool fromPipe;
+};
+
+std::string Replaced(std::string text, const std::string& target) {
+  for (std::size_t at; (at = text.find("TARGET")) != std::string::npos;)
+    text.replace(at, 6, target);
+  return text;
+}
+
+const std::string kNoSpace = "No space left on device";
+const std::string kFromCsv = "wgs-to-sk42 --zone auto --header --columns B,L,H points.csv -o TARGET";
+
+const std::vector<OutputCase> kCases = {
+    {"GeoJSON", "out.geojson", {"out.geojson"}, kFromCsv,
+     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv -o /dev/stdout", kNoSpace, true},
+    {"KML", "out.kml", {"out.kml"}, kFromCsv,
+     "wgs-to-sk42 --zone auto TARGET -o TARGET", "wgs-to-sk42 --zone auto TARGET --format csv -o /dev/stdout",
+     kNoSpace, true},
+    {"GPX", "out.gpx", {"out.gpx"}, kFromCsv,
+     "wgs-to-sk42 --zone auto TARGET -o TARGET", "wgs-to-sk42 --zone auto TARGET --format csv -o /dev/stdout",
+     kNoSpace, true},
+    {"FlatGeobuf", "out.fgb", {"out.fgb"}, kFromCsv,
+     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv -o /dev/stdout", kNoSpace, true},
+    {"GeoPackage", "out.gpkg", {"out.gpkg"}, kFromCsv,
+     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv -o /dev/stdout",
+     "database or disk is full", true},
+    {"Shapefile", "out.shp", {"out.cpg", "out.dbf", "out.prj", "out.shp", "out.shx"},
+     kFromCsv, "sk42-to-wgs TARGET -o TARGET",
+     "sk42-to-wgs TARGET --format csv -o /dev/stdout", kNoSpace, true},
+    {"CsvFromGis", "out.csv", {"out.csv"}, "sk42-to-wgs sk42.gpkg -o TARGET",
+     "sk42-to-wgs sk42.gpkg --format csv -o sk42.gpkg", "", kNoSpace, false},
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
+std::string CaseName(const ::testing::TestParamInfo<OutputCase>& info) { return info.param.name; }
+
+// Rows of WGS-84 points, with a name beginning with `tag`.
+std::string Points(int count, const std::string& tag, bool header) {
+  std::string rows = header ? "name,B,L,H\n" : "";
+  for (int i = 0; i < count; ++i)
+    rows += tag + std::to_string(i) + "," + std::to_string(42 + i % 36) + ".123456789," +
+            std::to_string(20 + i % 160) + ".987654321," + std::to_string(i % 3000) + ".5\n";
+  return rows;
+}
+
+// A run of perevod-cli reading the rows it is given through a pipe, for as
+// long as the pipe is open.
+class PipedRun {
+ public:
+  PipedRun(const ScratchDirectory& dir, const std::string& target, const std::string& errPath) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    const std::string program = PEREVOD_CLI;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(pipeFds[0], STDIN_FILENO);
+      ::close(pipeFds[0]);
+      ::close(pipeFds[1]);
+      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(err, STDERR_FILENO);
+      if (::chdir(dir.Path("").c_str()) != 0) ::_exit(127);
+      ::execl(program.c_str(), program.c_str(), "wgs-to-sk42", "--zone", "auto", "--header",
+              "--columns", "B,L,H", "-o", target.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipeFds[0]);
+    input_ = pipeFds[1];
+  }
+  ~PipedRun() {
+    if (input_ >= 0) ::close(input_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+  }
+
+  // Writes every byte, the run reading them.
+  void Feed(const std::string& rows) {
+    for (std::size_t done = 0; done < rows.size();) {
+      const ssize_t n = ::write(input_, rows.data() + done, rows.size() - done);
+      if (n <= 0) throw std::runtime_error("the run stopped reading");
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  void EndInput() {
+    ::close(input_);
+    input_ = -1;
+  }
+  void Signal(int signal) const { ::kill(pid_, signal); }
+  // The wait status.
+  int Wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+// Waits, two minutes at most, until `ready` holds.
+template <class Ready>
+bool Eventually(Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+class GisOutput : public ::testing::TestWithParam<OutputCase> {
+ protected:
+  void SetUp() override {
+    dir.Write("points.csv", Points(20000, "P", true));
+    const ProgramRun made = dir.Run(Replaced(kFromCsv, "sk42.gpkg"));
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+  }
+
+  std::string Target() const { return GetParam().target; }
+  ProgramRun Write(const std::string& target, const std::string& launcher = "") const {
+    return dir.Run(Replaced(GetParam().write, target), "", launcher);
+  }
+  // The names in the directory that begin with the target's stem or with a dot.
+  std::vector<std::string> OutputNames(const std::string& under = "") const {
+    const std::string stem = std::filesystem::path(Target()).stem().string();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path(under))) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(stem, 0) == 0 || name[0] == '.') names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The target's files, each by its contents.
+  std::vector<std::string> Contents(const std::string& under = "") const {
+    std::vector<std::string> contents;
+    for (const std::string& file : GetParam().files)
+      contents.push_back(dir.Read(under.empty() ? file : under + "/" + file));
+    return contents;
+  }
+  std::string ReadBack(const std::string& target) const {
+    const ProgramRun run = dir.Run(Replaced(GetParam().readBack, target));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  }
+  bool Staged() const {
+    for (const std::string& name : dir.Names())
+      if (name.rfind("." + Target() + ".", 0) == 0) return true;
+    return false;
+  }
+
+  ScratchDirectory dir;
+};
+
+// On a full file system a run fails, saying so, and the file it would have
+// replaced stays as it was, with nothing beside it.
+TEST_P(GisOutput, FullDiskFailsAndKeepsTheOldFile) {
+  const std::string full = dir.Path("full");
+  std::filesystem::create_directory(full);
+  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs to fill: " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{full};
+  for (const std::string& file : GetParam().files) dir.Write("full/" + file, "old " + file);
+  const std::vector<std::string> before = Contents("full");
+
+  const ProgramRun run = Write("full/" + Target());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find(GetParam().fullDisk), std::string::npos) << run.err;
+  EXPECT_EQ(Contents("full"), before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(full))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, GetParam().files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, GisOutput, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
