@@ -1,6 +1,12 @@
 #include "cli/GisFiles.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/ExitStatus.h"
 #include "cli/GisFormats.h"
@@ -8,12 +14,50 @@
 #if PEREVOD_WITH_GDAL
 #include <dlfcn.h>
 
-#include <filesystem>
-
 #include "cli/GisModule.h"
 #endif
 
 namespace cli {
+
+namespace {
+
+// The files a GIS path stands for: a Shapefile's beside it, in the case of
+// its extension, as GDAL writes them.
+std::vector<std::string> FilesOf(const std::string& path, const GisFormat* format) {
+  if (!format || format->driver != "ESRI Shapefile") return {path};
+  std::filesystem::path file(path);
+  const std::string extension = file.extension().string();
+  const bool upper = std::any_of(extension.begin(), extension.end(),
+                                 [](unsigned char c) { return std::isupper(c); });
+  std::vector<std::string> files;
+  for (std::string sidecar : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
+    if (upper)
+      std::transform(sidecar.begin(), sidecar.end(), sidecar.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    files.push_back(file.replace_extension(sidecar).string());
+  }
+  return files;
+}
+
+// The input's file the output would replace, by device and inode, so that
+// links and other spellings of its name are found too; empty for none.
+std::string InputReplaced(const std::string& input, const GisFormat* inputFormat,
+                          const std::string& output, const GisFormat& outputFormat) {
+  if (input == "-" || output.empty()) return {};
+  for (const std::string& out : FilesOf(output, &outputFormat)) {
+    struct stat written {};
+    if (::stat(out.c_str(), &written) != 0) continue;
+    for (const std::string& in : FilesOf(input, inputFormat)) {
+      struct stat read {};
+      if (::stat(in.c_str(), &read) == 0 && read.st_dev == written.st_dev &&
+          read.st_ino == written.st_ino)
+        return in;
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 bool UsesGisFiles(const Options& options) {
   if (!options.format.empty()) return true;
@@ -31,6 +75,10 @@ int RunGisFiles(const Options& options, TemporaryNames& names) {
   if (!outputFormat) outputFormat = &DelimitedTextFormat();
   if (!inputFormat && outputFormat->text)
     return Refuse("--format " + options.format + ": neither the input nor the output is a GIS file");
+  const std::string replaced = InputReplaced(input, inputFormat, options.output, *outputFormat);
+  if (!replaced.empty())
+    return Refuse("-o " + options.output + " would replace the input '" + replaced +
+                  "'; the input is never changed: give another output");
 #if PEREVOD_WITH_GDAL
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
   const std::string module = program.parent_path() / PEREVOD_GIS_MODULE_FROM_PROGRAM;

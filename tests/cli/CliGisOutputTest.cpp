@@ -222,6 +222,46 @@ TEST_P(GisOutput, FullDiskFailsAndKeepsTheOldFile) {
   EXPECT_EQ(names, GetParam().files);
 }
 
+// An output that is the input, by any name, is refused before anything is
+// read or written.
+TEST_P(GisOutput, AnOutputThatIsTheInputIsRefused) {
+  const bool fromGis = !GetParam().fromPipe;
+  if (!fromGis) {
+    ASSERT_EQ(Write(Target()).exitCode, 0);
+  }
+  const std::string input = fromGis ? "sk42.gpkg" : Target();
+  const std::vector<std::string> guarded = fromGis ? std::vector<std::string>{input} : GetParam().files;
+  const std::string link = "link" + std::filesystem::path(input).extension().string();
+  ASSERT_EQ(::symlink(input.c_str(), dir.Path(link).c_str()), 0);
+  const auto contents = [&] {
+    std::vector<std::string> all;
+    for (const std::string& file : guarded) all.push_back(dir.Read(file));
+    return all;
+  };
+  const std::vector<std::string> before = contents();
+  for (const std::string& output : {input, "./" + input, link}) {
+    std::string arguments = Replaced(GetParam().sameFile, Target());
+    arguments.replace(arguments.rfind("-o "), std::string::npos, "-o " + output);
+    const ProgramRun run = dir.Run(arguments);
+    EXPECT_EQ(run.exitCode, 2) << output << ": " << run.err;
+    EXPECT_NE(run.err.find("would replace the input"), std::string::npos) << run.err;
+    EXPECT_EQ(contents(), before) << output;
+  }
+}
+
+// A Shapefile's files beside it are its input too.
+TEST(GisOutputShapefile, AnOutputSharingAnInputsFileIsRefused) {
+  ScratchDirectory dir;
+  dir.Write("points.csv", Points(10, "P", true));
+  ASSERT_EQ(dir.Run(Replaced(kFromCsv, "in.shp")).exitCode, 0);
+  const std::string dbf = dir.Read("in.dbf");
+  ASSERT_EQ(::link(dir.Path("in.dbf").c_str(), dir.Path("out.dbf").c_str()), 0);
+  const ProgramRun run = dir.Run("sk42-to-wgs in.shp -o out.shp");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("would replace the input 'in.dbf'"), std::string::npos) << run.err;
+  EXPECT_EQ(dir.Read("in.dbf"), dbf);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, GisOutput, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace
