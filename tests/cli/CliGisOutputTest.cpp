@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,21 +54,21 @@ const std::string kFromCsv = "wgs-to-sk42 --zone auto --header --columns B,L,H p
 
 const std::vector<OutputCase> kCases = {
     {"GeoJSON", "out.geojson", {"out.geojson"}, kFromCsv,
-     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv -o /dev/stdout", kNoSpace, true},
+     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv", kNoSpace, true},
     {"KML", "out.kml", {"out.kml"}, kFromCsv,
-     "wgs-to-sk42 --zone auto TARGET -o TARGET", "wgs-to-sk42 --zone auto TARGET --format csv -o /dev/stdout",
+     "wgs-to-sk42 --zone auto TARGET -o TARGET", "wgs-to-sk42 --zone auto TARGET --format csv",
      kNoSpace, true},
-    {"GPX", "out.gpx", {"out.gpx"}, kFromCsv,
-     "wgs-to-sk42 --zone auto TARGET -o TARGET", "wgs-to-sk42 --zone auto TARGET --format csv -o /dev/stdout",
+    {"GPX", "out.gpx", {"out.gpx"}, kFromCsv, "wgs-to-sk42 --zone auto TARGET -o TARGET",
+     "wgs-to-sk42 --zone auto --layer waypoints --columns @y,@x,@z TARGET --format csv",
      kNoSpace, true},
     {"FlatGeobuf", "out.fgb", {"out.fgb"}, kFromCsv,
-     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv -o /dev/stdout", kNoSpace, true},
+     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv", kNoSpace, true},
     {"GeoPackage", "out.gpkg", {"out.gpkg"}, kFromCsv,
-     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv -o /dev/stdout",
+     "sk42-to-wgs TARGET -o TARGET", "sk42-to-wgs TARGET --format csv",
      "database or disk is full", true},
     {"Shapefile", "out.shp", {"out.cpg", "out.dbf", "out.prj", "out.shp", "out.shx"},
      kFromCsv, "sk42-to-wgs TARGET -o TARGET",
-     "sk42-to-wgs TARGET --format csv -o /dev/stdout", kNoSpace, true},
+     "sk42-to-wgs TARGET --format csv", kNoSpace, true},
     {"CsvFromGis", "out.csv", {"out.csv"}, "sk42-to-wgs sk42.gpkg -o TARGET",
      "sk42-to-wgs sk42.gpkg --format csv -o sk42.gpkg", "", kNoSpace, false},
 };
@@ -89,9 +90,11 @@ std::string Points(int count, const std::string& tag, bool header) {
 // long as the pipe is open.
 class PipedRun {
  public:
-  PipedRun(const ScratchDirectory& dir, const std::string& target, const std::string& errPath) {
+  PipedRun(const ScratchDirectory& dir, std::vector<std::string> arguments,
+           const std::string& errPath) {
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    // Close-on-exec: no other process started meanwhile holds the pipe open.
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const std::string program = PEREVOD_CLI;
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -101,8 +104,10 @@ class PipedRun {
       const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(err, STDERR_FILENO);
       if (::chdir(dir.Path("").c_str()) != 0) ::_exit(127);
-      ::execl(program.c_str(), program.c_str(), "wgs-to-sk42", "--zone", "auto", "--header",
-              "--columns", "B,L,H", "-o", target.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      ::execv(program.c_str(), argv.data());
       ::_exit(127);
     }
     ::close(pipeFds[0]);
@@ -188,6 +193,31 @@ class GisOutput : public ::testing::TestWithParam<OutputCase> {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
   }
+  // A run writing the target from the rows given to it through a pipe: in
+  // the target's format, or for CSV written from a GIS input, as GeoJSON
+  // under the target's name.
+  std::unique_ptr<PipedRun> StartPiped(const std::string& errName) const {
+    std::vector<std::string> arguments{"wgs-to-sk42", "--zone", "auto", "--header", "--columns", "B,L,H"};
+    if (!GetParam().fromPipe) arguments.insert(arguments.end(), {"--format", "geojson"});
+    arguments.insert(arguments.end(), {"-o", Target()});
+    return std::make_unique<PipedRun>(dir, arguments, streams.Path(errName));
+  }
+  // Each file's mode.
+  std::vector<mode_t> Modes() const {
+    std::vector<mode_t> modes;
+    for (const std::string& file : GetParam().files) {
+      struct stat st {};
+      modes.push_back(::stat(dir.Path(file).c_str(), &st) == 0 ? st.st_mode & 07777 : 0);
+    }
+    return modes;
+  }
+  // What a run alone writes, read back.
+  std::string Expected() const {
+    const std::string reference = "ref" + std::filesystem::path(Target()).extension().string();
+    EXPECT_EQ(Write(reference).exitCode, 0);
+    return GetParam().fromPipe ? ReadBack(reference) : dir.Read(reference);
+  }
+  std::string Written() const { return GetParam().fromPipe ? ReadBack(Target()) : dir.Read(Target()); }
   bool Staged() const {
     for (const std::string& name : dir.Names())
       if (name.rfind("." + Target() + ".", 0) == 0) return true;
@@ -195,6 +225,7 @@ class GisOutput : public ::testing::TestWithParam<OutputCase> {
   }
 
   ScratchDirectory dir;
+  ScratchDirectory streams;
 };
 
 // On a full file system a run fails, saying so, and the file it would have
@@ -249,6 +280,27 @@ TEST_P(GisOutput, AnOutputThatIsTheInputIsRefused) {
   }
 }
 
+// A Shapefile whose one file cannot be replaced is left as it was, whole.
+TEST(GisOutputShapefile, OneFileThatCannotBeReplacedLeavesTheOldSetWhole) {
+  ScratchDirectory dir;
+  dir.Write("old.csv", Points(10, "O", true));
+  dir.Write("points.csv", Points(300, "P", true));
+  ASSERT_EQ(dir.Run("wgs-to-sk42 --zone auto --header --columns B,L,H old.csv -o out.shp").exitCode, 0);
+  const std::vector<std::string> kept = {"out.dbf", "out.prj", "out.shp", "out.shx"};
+  std::vector<std::string> before;
+  for (const std::string& file : kept) before.push_back(dir.Read(file));
+  // Every file of the set but this one can be replaced.
+  std::filesystem::remove(dir.Path("out.cpg"));
+  std::filesystem::create_directories(dir.Path("out.cpg/inside"));
+  const ProgramRun run = dir.Run(Replaced(kFromCsv, "out.shp"));
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot replace 'out.cpg'"), std::string::npos) << run.err;
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    EXPECT_TRUE(dir.Read(kept[i]) == before[i]) << kept[i] << " is not the old one";
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"old.csv", "out.cpg", "out.dbf", "out.prj",
+                                                   "out.shp", "out.shx", "points.csv"}));
+}
+
 // A Shapefile's files beside it are its input too.
 TEST(GisOutputShapefile, AnOutputSharingAnInputsFileIsRefused) {
   ScratchDirectory dir;
@@ -260,6 +312,83 @@ TEST(GisOutputShapefile, AnOutputSharingAnInputsFileIsRefused) {
   EXPECT_EQ(run.exitCode, 2) << run.err;
   EXPECT_NE(run.err.find("would replace the input 'in.dbf'"), std::string::npos) << run.err;
   EXPECT_EQ(dir.Read("in.dbf"), dbf);
+}
+
+// A second run writing the same output waits for the first to end, then
+// writes its own: the output is one run's, whole, never a mixture.
+TEST_P(GisOutput, ASecondWriterWaitsForTheFirst) {
+  const std::string expected = Expected();
+  const auto first = StartPiped("first");
+  first->Feed(Points(20000, "A", true));
+  ASSERT_TRUE(Eventually([&] { return Staged(); })) << "the first run staged no output";
+  int secondStatus = -1;
+  const std::string command = "cd '" + dir.Path("") + "' && '" PEREVOD_CLI "' " +
+                              Replaced(GetParam().write, Target()) + " 2>'" +
+                              streams.Path("second") + "'";
+  std::thread second([&] { secondStatus = std::system(command.c_str()); });
+  const bool waited = Eventually([&] {
+    return streams.Read("second").find("waiting for another run writing") != std::string::npos;
+  });
+  first->EndInput();
+  const int firstStatus = first->Wait();
+  second.join();
+  ASSERT_TRUE(waited) << streams.Read("second");
+  EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << streams.Read("first");
+  EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0) << streams.Read("second");
+  EXPECT_EQ(Written(), expected);
+  EXPECT_FALSE(Staged());
+}
+
+// A signal that ends a run removes what it staged and keeps the old file.
+TEST_P(GisOutput, SigtermLeavesTheOldFileAndNothingElse) {
+  for (const std::string& file : GetParam().files) dir.Write(file, "old " + file);
+  const std::vector<std::string> before = Contents();
+  const auto run = StartPiped("run");
+  run->Feed(Points(20000, "A", true));
+  ASSERT_TRUE(Eventually([&] { return Staged(); })) << "the run staged no output";
+  run->Signal(SIGTERM);
+  const int status = run->Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(Contents(), before);
+  EXPECT_EQ(OutputNames(), GetParam().files);
+}
+
+// SIGKILL leaves the staging directory (nothing can remove it), never a
+// partial output; the next run over the same name removes it, its run dead.
+TEST_P(GisOutput, SigkillLeavesTheStagingDirectoryToTheNextRun) {
+  for (const std::string& file : GetParam().files) dir.Write(file, "old " + file);
+  const std::vector<std::string> before = Contents();
+  {
+    const auto run = StartPiped("run");
+    run->Feed(Points(20000, "A", true));
+    ASSERT_TRUE(Eventually([&] { return Staged(); })) << "the run staged no output";
+    run->Signal(SIGKILL);
+    run->Wait();
+  }
+  EXPECT_EQ(Contents(), before);
+  EXPECT_TRUE(Staged());
+  const std::string expected = Expected();
+  const ProgramRun next = Write(Target());
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.err.find("waiting"), std::string::npos) << next.err;
+  EXPECT_EQ(OutputNames(), GetParam().files);
+  EXPECT_EQ(Written(), expected);
+}
+
+// A replaced file keeps its mode, as the text route has it; a new one is
+// made under the umask.
+TEST_P(GisOutput, ModesOfReplacedAndNewFiles) {
+  ASSERT_EQ(Write(Target()).exitCode, 0);
+  for (const std::string& file : GetParam().files) ::chmod(dir.Path(file).c_str(), 0640);
+  ASSERT_EQ(Write(Target()).exitCode, 0);
+  EXPECT_EQ(Modes(), std::vector<mode_t>(GetParam().files.size(), 0640));
+  for (const auto& [umask, mode] : {std::pair{"002", 0664}, std::pair{"077", 0600}}) {
+    for (const std::string& file : GetParam().files) std::filesystem::remove(dir.Path(file));
+    const ProgramRun run = Write(Target(), "umask " + std::string(umask) + " &&");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Modes(), std::vector<mode_t>(GetParam().files.size(), static_cast<mode_t>(mode)))
+        << "umask " << umask;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, GisOutput, ::testing::ValuesIn(kCases), CaseName);
