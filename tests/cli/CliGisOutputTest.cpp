@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -299,6 +301,30 @@ TEST(GisOutputShapefile, OneFileThatCannotBeReplacedLeavesTheOldSetWhole) {
     EXPECT_TRUE(dir.Read(kept[i]) == before[i]) << kept[i] << " is not the old one";
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"old.csv", "out.cpg", "out.dbf", "out.prj",
                                                    "out.shp", "out.shx", "points.csv"}));
+}
+
+// Runs writing one Shapefile at once leave the whole set of one of them.
+TEST(GisOutputShapefile, RunsWritingAtOnceLeaveOneRunsSet) {
+  ScratchDirectory dir;
+  constexpr int kRuns = 6;
+  std::vector<std::string> expected;
+  std::string runs;
+  for (int run = 0; run < kRuns; ++run) {
+    const std::string input = "in" + std::to_string(run) + ".csv";
+    dir.Write(input, Points(200 + 50 * run, "R" + std::to_string(run) + "_", true));
+    const std::string arguments = "wgs-to-sk42 --zone auto --header --columns B,L,H " + input;
+    ASSERT_EQ(dir.Run(arguments + " -o ref" + std::to_string(run) + ".shp").exitCode, 0);
+    const ProgramRun back = dir.Run("sk42-to-wgs ref" + std::to_string(run) + ".shp --format csv");
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    expected.push_back(back.out);
+    runs += "'" PEREVOD_CLI "' " + arguments + " -o out.shp 2>/dev/null & ";
+  }
+  ASSERT_EQ(std::system(("cd '" + dir.Path("") + "' && " + runs + "wait").c_str()), 0);
+  const ProgramRun back = dir.Run("sk42-to-wgs out.shp --format csv");
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_NE(std::find(expected.begin(), expected.end(), back.out), expected.end())
+      << "out.shp is no one run's";
+  for (const std::string& name : dir.Names()) EXPECT_NE(name[0], '.') << name << " left behind";
 }
 
 // A Shapefile's files beside it are its input too.
