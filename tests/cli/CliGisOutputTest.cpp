@@ -195,14 +195,22 @@ class GisOutput : public ::testing::TestWithParam<OutputCase> {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
   }
-  // A run writing the target from the rows given to it through a pipe: in
-  // the target's format, or for CSV written from a GIS input, as GeoJSON
-  // under the target's name.
+  // A run writing the target from rows given to it through a pipe, which
+  // it waits for more of: in the target's format, or for CSV written from a
+  // GIS input, as GeoJSON under the target's name.
   std::unique_ptr<PipedRun> StartPiped(const std::string& errName) const {
     std::vector<std::string> arguments{"wgs-to-sk42", "--zone", "auto", "--header", "--columns", "B,L,H"};
     if (!GetParam().fromPipe) arguments.insert(arguments.end(), {"--format", "geojson"});
     arguments.insert(arguments.end(), {"-o", Target()});
-    return std::make_unique<PipedRun>(dir, arguments, streams.Path(errName));
+    auto run = std::make_unique<PipedRun>(dir, arguments, streams.Path(errName));
+    // More than the pipe holds: the writes end once the run is writing.
+    run->Feed(Points(20000, "A", true));
+    return run;
+  }
+  // Old contents in each of the target's files; what they are.
+  std::vector<std::string> WriteOld() const {
+    for (const std::string& file : GetParam().files) dir.Write(file, "old " + file);
+    return Contents();
   }
   // Each file's mode.
   std::vector<mode_t> Modes() const {
@@ -345,7 +353,6 @@ TEST(GisOutputShapefile, AnOutputSharingAnInputsFileIsRefused) {
 TEST_P(GisOutput, ASecondWriterWaitsForTheFirst) {
   const std::string expected = Expected();
   const auto first = StartPiped("first");
-  first->Feed(Points(20000, "A", true));
   ASSERT_TRUE(Eventually([&] { return Staged(); })) << "the first run staged no output";
   int secondStatus = -1;
   const std::string command = "cd '" + dir.Path("") + "' && '" PEREVOD_CLI "' " +
@@ -367,10 +374,8 @@ TEST_P(GisOutput, ASecondWriterWaitsForTheFirst) {
 
 // A signal that ends a run removes what it staged and keeps the old file.
 TEST_P(GisOutput, SigtermLeavesTheOldFileAndNothingElse) {
-  for (const std::string& file : GetParam().files) dir.Write(file, "old " + file);
-  const std::vector<std::string> before = Contents();
+  const std::vector<std::string> before = WriteOld();
   const auto run = StartPiped("run");
-  run->Feed(Points(20000, "A", true));
   ASSERT_TRUE(Eventually([&] { return Staged(); })) << "the run staged no output";
   run->Signal(SIGTERM);
   const int status = run->Wait();
@@ -382,11 +387,9 @@ TEST_P(GisOutput, SigtermLeavesTheOldFileAndNothingElse) {
 // SIGKILL leaves the staging directory (nothing can remove it), never a
 // partial output; the next run over the same name removes it, its run dead.
 TEST_P(GisOutput, SigkillLeavesTheStagingDirectoryToTheNextRun) {
-  for (const std::string& file : GetParam().files) dir.Write(file, "old " + file);
-  const std::vector<std::string> before = Contents();
+  const std::vector<std::string> before = WriteOld();
   {
     const auto run = StartPiped("run");
-    run->Feed(Points(20000, "A", true));
     ASSERT_TRUE(Eventually([&] { return Staged(); })) << "the run staged no output";
     run->Signal(SIGKILL);
     run->Wait();
