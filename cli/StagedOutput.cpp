@@ -78,14 +78,13 @@ StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
   const fs::path targetPath(target_);
   const std::string parent =
       targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
-  parentFd_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd_ < 0)
-    throw IoError("cannot create a temporary directory beside '" + target_ + "': " + ErrnoReason());
   // The directory's lock makes finding the live run and making a directory
-  // of one's own a single step; held only for that. Where the file system
-  // has no locks, runs are not kept apart.
+  // of one's own a single step; held only for that. In a directory that may
+  // not be read, or where the file system has no locks, runs are not kept
+  // apart.
+  parentFd_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   bool told = false;
-  while (Lock(parentFd_, LOCK_EX)) {
+  while (parentFd_ >= 0 && Lock(parentFd_, LOCK_EX)) {
     const int live = RemoveStaleFindLive();
     if (live < 0) break;
     Lock(parentFd_, LOCK_UN);
@@ -103,7 +102,7 @@ StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
     const SignalsHeld held;
     if (!::mkdtemp(pattern.data())) {
       const std::string reason = ErrnoReason();
-      ::close(parentFd_);
+      if (parentFd_ >= 0) ::close(parentFd_);
       throw IoError("cannot create a temporary directory beside '" + target_ + "': " + reason);
     }
     names_.Named(pattern);
@@ -112,14 +111,14 @@ StagedOutput::StagedOutput(std::string target, TemporaryNames& names)
   path_ = directory_ + "/" + targetPath.filename().string();
   directoryFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (directoryFd_ >= 0) Lock(directoryFd_, LOCK_EX | LOCK_NB);
-  Lock(parentFd_, LOCK_UN);
+  if (parentFd_ >= 0) Lock(parentFd_, LOCK_UN);
 }
 
 StagedOutput::~StagedOutput() {
   if (!directory_.empty()) RemoveDirectory();
   // The lock goes with the descriptor, after the directory.
   if (directoryFd_ >= 0) ::close(directoryFd_);
-  ::close(parentFd_);
+  if (parentFd_ >= 0) ::close(parentFd_);
 }
 
 int StagedOutput::RemoveStaleFindLive() const {

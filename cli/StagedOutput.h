@@ -45,7 +45,7 @@ class StagedOutput {
   std::string directory_;
   std::string path_;
   TemporaryNames& names_;
-  int parentFd_ = -1;     // the target's directory
+  int parentFd_ = -1;     // the target's directory, while it may be read
   int directoryFd_ = -1;  // the staging directory, locked while the run lives
 };
 

@@ -335,6 +335,24 @@ TEST(GisOutputShapefile, RunsWritingAtOnceLeaveOneRunsSet) {
   for (const std::string& name : dir.Names()) EXPECT_NE(name[0], '.') << name << " left behind";
 }
 
+// A directory that may be written but not read (a drop box) is written to,
+// without the lock: none can be taken there.
+TEST(GisOutputDirectory, ADirectoryThatMayNotBeReadIsWrittenTo) {
+  std::string launcher;
+  if (::geteuid() == 0) {
+    if (std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "no setpriv";
+    launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
+  }
+  ScratchDirectory dir;
+  ASSERT_EQ(::chmod(dir.Path("").c_str(), 0755), 0);
+  dir.Write("points.csv", Points(10, "P", true));
+  std::filesystem::create_directory(dir.Path("box"));
+  ASSERT_EQ(::chmod(dir.Path("box").c_str(), 0733), 0);
+  const ProgramRun run = dir.Run(Replaced(kFromCsv, "box/out.geojson"), "", launcher);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(dir.Read("box/out.geojson").find("FeatureCollection"), std::string::npos);
+}
+
 // A Shapefile's files beside it are its input too.
 TEST(GisOutputShapefile, AnOutputSharingAnInputsFileIsRefused) {
   ScratchDirectory dir;
