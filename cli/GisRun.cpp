@@ -811,8 +811,8 @@ int GisRun::Run() {
           throw GisError("cannot write '" + outputName_ + "': " + WriteFailure());
       }
     }
-    // A driver that buffers its writes may learn of a full disk rows later,
-    // and say so only here.
+    // A buffered write fails rows after CreateFeature took its feature: the
+    // failure is found here.
     CheckWrites();
     report_.Progress(rows, 0);
   };
