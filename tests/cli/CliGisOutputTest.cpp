@@ -255,7 +255,7 @@ TEST_P(GisOutput, FullDiskFailsAndKeepsTheOldFile) {
   const ProgramRun run = Write("full/" + Target());
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find(GetParam().fullDisk), std::string::npos) << run.err;
-  EXPECT_EQ(Contents("full"), before);
+  EXPECT_TRUE(Contents("full") == before) << "the old file was changed";
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(full))
     names.push_back(entry.path().filename().string());
@@ -286,7 +286,7 @@ TEST_P(GisOutput, AnOutputThatIsTheInputIsRefused) {
     const ProgramRun run = dir.Run(arguments);
     EXPECT_EQ(run.exitCode, 2) << output << ": " << run.err;
     EXPECT_NE(run.err.find("would replace the input"), std::string::npos) << run.err;
-    EXPECT_EQ(contents(), before) << output;
+    EXPECT_TRUE(contents() == before) << output << ": the input was changed";
   }
 }
 
@@ -398,7 +398,7 @@ TEST_P(GisOutput, SigtermLeavesTheOldFileAndNothingElse) {
   run->Signal(SIGTERM);
   const int status = run->Wait();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  EXPECT_EQ(Contents(), before);
+  EXPECT_TRUE(Contents() == before) << "the old file was changed";
   EXPECT_EQ(OutputNames(), GetParam().files);
 }
 
@@ -412,7 +412,7 @@ TEST_P(GisOutput, SigkillLeavesTheStagingDirectoryToTheNextRun) {
     run->Signal(SIGKILL);
     run->Wait();
   }
-  EXPECT_EQ(Contents(), before);
+  EXPECT_TRUE(Contents() == before) << "the old file was changed";
   EXPECT_TRUE(Staged());
   const std::string expected = Expected();
   const ProgramRun next = Write(Target());
