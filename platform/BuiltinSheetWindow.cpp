@@ -134,7 +134,10 @@ bool BuiltinSheetWindow::NewWorkbook() {
   tabs_ = new QTabWidget(stack_);
   tabs_->setTabPosition(QTabWidget::South);
   tabs_->setDocumentMode(true);
-  connect(tabs_, &QTabWidget::currentChanged, this, [this] { UpdateTitles(); });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    UpdateTitles();
+    FocusActiveGrid();
+  });
   stack_->addWidget(tabs_);
   stack_->setCurrentWidget(tabs_);
   AddSheet();
@@ -166,6 +169,7 @@ SheetModel* BuiltinSheetWindow::AddSheetNamed(const QString& name) {
   sheets_.push_back(model);
   tabs_->setCurrentIndex(tabs_->addTab(view, name));
   UpdateTitles();
+  FocusActiveGrid();
   return model;
 }
 
@@ -372,6 +376,7 @@ SheetFileSave BuiltinSheetWindow::WriteWithProgress(const SheetModel& model, con
   stack_->setEnabled(true);
   saving_ = false;
   UpdateTitles();
+  FocusActiveGrid();
   if (save.outcome == SheetFileSave::Outcome::Cancelled)
     statusBar()->showMessage(QStringLiteral("Сохранение отменено; файл не изменён."));
   return save;
@@ -414,6 +419,11 @@ void BuiltinSheetWindow::PlaceBesideOtherWindows() {
   if (const auto placed = FrameBeside(keepClear, size() + frame, minimum + frame,
                                       screen->availableGeometry(), sheetsShown))
     PlaceFrame(*this, *placed);
+}
+
+void BuiltinSheetWindow::FocusActiveGrid() {
+  // A hidden window gives it to the grid when it is shown.
+  if (QTableView* view = ActiveView()) view->setFocus(Qt::OtherFocusReason);
 }
 
 void BuiltinSheetWindow::UpdateTitles() {

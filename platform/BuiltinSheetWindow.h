@@ -80,6 +80,9 @@ class BuiltinSheetWindow : public QMainWindow {
   SheetFileSave WriteWithProgress(const SheetModel& model, const QString& path);
   bool SaveSheetAskingName(int index);
   void ChooseAndOpenCsv();
+  // Gives the keyboard to the active sheet's grid, at its current cell, as
+  // every spreadsheet does once a sheet is shown.
+  void FocusActiveGrid();
   void UpdateTitles();
 
   QStackedWidget* stack_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -258,6 +260,86 @@ TEST_F(SheetWindowKeys, TitleAndTabNameTheFileSavedAs) {
   Sheet().WriteText(0, 1, "61");
   EXPECT_EQ(tabs->tabText(0), "copy*");
   EXPECT_TRUE(window_->isWindowModified());
+}
+
+// What the keyboard types into the window, wherever Qt has put the focus:
+// `7` and Enter into the current cell when the grid has it.
+void TypeSevenAndEnter(BuiltinSheetWindow& window) {
+  QTest::keyClick(window.windowHandle(), Qt::Key_7, Qt::NoModifier);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return, Qt::NoModifier);
+}
+
+// Answers the file dialog the next command opens with `path`, once it is up.
+// The check repeats on a timer, so that it never blocks the dialog's own loop.
+void AnswerFileDialogWith(BuiltinSheetWindow& window, const QString& path) {
+  auto* poll = new QTimer(&window);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->deleteLater();
+    poll->stop();
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+  poll->start(20);
+}
+
+// After each command that shows a sheet, typing goes into its current cell
+// at once, as in every spreadsheet; before, the tab bar had the keyboard.
+TEST(SheetWindowFocus, EveryCommandThatShowsASheetLeavesTheKeyboardInItsGrid) {
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("saved.csv");
+  const QString opened = dir.filePath("opened.csv");
+  {
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("55,61\n");
+  }
+  struct Command {
+    const char* what;
+    std::function<void(BuiltinSheetWindow&)> run;
+  };
+  const std::vector<Command> commands = {
+      {"ExccelOpen (a new workbook, shown)", [](BuiltinSheetWindow&) {}},
+      {"Ctrl+N", [](BuiltinSheetWindow& w) { QTest::keyClick(w.windowHandle(), Qt::Key_N, kCtrl); }},
+      {"Ctrl+O", [&](BuiltinSheetWindow& w) {
+         AnswerFileDialogWith(w, opened);
+         QTest::keyClick(w.windowHandle(), Qt::Key_O, kCtrl);
+       }},
+      {"Shift+F11", [](BuiltinSheetWindow& w) {
+         QTest::keyClick(w.windowHandle(), Qt::Key_F11, Qt::ShiftModifier);
+       }},
+      {"Ctrl+Shift+S", [&](BuiltinSheetWindow& w) {
+         AnswerFileDialogWith(w, saved);
+         QTest::keyClick(w.windowHandle(), Qt::Key_S, kShiftCtrl);
+       }},
+      {"Ctrl+S", [&](BuiltinSheetWindow& w) {
+         w.ActiveSheet()->SetFilePath(saved);
+         QTest::keyClick(w.windowHandle(), Qt::Key_S, kCtrl);
+       }},
+  };
+  for (const Command& command : commands) {
+    SCOPED_TRACE(command.what);
+    platform::BuiltinSheetApplication app;
+    app.AddWorkbook();
+    app.Show();
+    BuiltinSheetWindow& window = *app.Window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
+    command.run(window);
+    SheetModel& sheet = *window.ActiveSheet();
+    const QModelIndex current = window.ActiveView()->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    // The window settles (a dialog closed, a save ended) before the keys.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.ActiveView(); }, 30000))
+        << "the keyboard is in " << (QApplication::focusWidget()
+                                         ? QApplication::focusWidget()->metaObject()->className()
+                                         : "nothing");
+    TypeSevenAndEnter(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.Text(current.row(), current.column()) == "7"; }, 30000))
+        << "the current cell holds '" << sheet.Text(current.row(), current.column()) << "'";
+    sheet.SetModified(false);
+    delete app.Window();
+  }
 }
 
 // A stand-in for the main window, of its size, centred as the shell centres it.
