@@ -36,6 +36,46 @@ int Show(std::string_view text, std::ostream& out, std::ostream& err) {
   return 1;
 }
 
+// Qt's own options, for the window system, the style and the first window,
+// as Qt 6 and its xcb platform take them out of argv. Those with a value take
+// the next argument; Qt drops one given last without its value, so that it
+// is refused here.
+struct QtOption {
+  std::string_view name;  // with one leading '-'; Qt takes "--name" alike
+  bool takesValue;
+  bool valueAfterEquals = false;  // also as "-name=value"
+};
+
+constexpr QtOption kQtOptions[] = {
+    {"-platform", true},      {"-platformpluginpath", true}, {"-platformtheme", true},
+    {"-plugin", true},        {"-qwindowgeometry", true},    {"-qwindowtitle", true},
+    {"-qwindowicon", true},   {"-geometry", true},           {"-title", true},
+    {"-icon", true},          {"-display", true},            {"-name", true},
+    {"-visual", true},        {"-session", true},            {"-style", true, true},
+    {"-stylesheet", true, true}, {"-reverse", false},        {"-widgetcount", false},
+    {"-nograb", false},
+};
+
+// The Qt option `arg` names, if any; `valueAttached` when it is "-name=value".
+const QtOption* QtOptionOf(std::string_view arg, bool& valueAttached) {
+  if (arg.starts_with("--")) arg.remove_prefix(1);
+  const std::size_t equals = arg.find('=');
+  valueAttached = equals != std::string_view::npos;
+  const std::string_view name = arg.substr(0, equals);
+  for (const QtOption& option : kQtOptions)
+    if (option.name == name && (!valueAttached || option.valueAfterEquals)) return &option;
+  return nullptr;
+}
+
+int RefuseArgument(std::string_view arg, std::ostream& err) {
+  if (arg.size() > 1 && arg.front() == '-')
+    err << "perevod: unknown option '" << arg << "'\n";
+  else
+    err << "perevod: unexpected argument '" << arg << "'\n";
+  err << "Try 'perevod --help'.\n";
+  return 2;
+}
+
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
@@ -55,11 +95,30 @@ bool DisplayMissing(int argc, char** argv) {
 }  // namespace
 
 std::optional<int> HandleStartupOptions(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  std::optional<std::string_view> shown;  // the text --help or --version asks for
+  std::optional<std::string_view> unknown;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") return Show(kHelp, out, err);
-    if (arg == "--version") return Show("perevod " PEREVOD_VERSION "\n", out, err);
+    bool valueAttached = false;
+    if (const QtOption* option = QtOptionOf(arg, valueAttached)) {
+      if (!option->takesValue || valueAttached) continue;
+      if (i + 1 == argc) {
+        err << "perevod: " << arg << " needs a value\nTry 'perevod --help'.\n";
+        return 2;
+      }
+      ++i;
+    } else if (arg == "--help" || arg == "-h") {
+      if (!shown) shown = kHelp;
+    } else if (arg == "--version") {
+      if (!shown) shown = "perevod " PEREVOD_VERSION "\n";
+    } else if (!unknown) {
+      unknown = arg;
+    }
   }
+  // Qt refuses nothing itself: what it does not know is refused after it
+  // has started, unless --help or --version ends the program first.
+  if (shown && unknown) return RefuseArgument(*unknown, err);
+  if (shown) return Show(*shown, out, err);
   if (DisplayMissing(argc, argv)) {
     err << "perevod: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
            "run it on a desktop, or with QT_QPA_PLATFORM=offscreen without one\n";
@@ -70,13 +129,7 @@ std::optional<int> HandleStartupOptions(int argc, char** argv, std::ostream& out
 
 std::optional<int> RefuseLeftoverArguments(int argc, char** argv, std::ostream& err) {
   if (argc < 2) return std::nullopt;
-  const std::string_view arg = argv[1];
-  if (arg.size() > 1 && arg.front() == '-')
-    err << "perevod: unknown option '" << arg << "'\n";
-  else
-    err << "perevod: unexpected argument '" << arg << "'\n";
-  err << "Try 'perevod --help'.\n";
-  return 2;
+  return RefuseArgument(argv[1], err);
 }
 
 }  // namespace platform

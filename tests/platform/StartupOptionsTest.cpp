@@ -78,6 +78,46 @@ TEST(StartupOptions, HelpVersionAndTheDisplay) {
   }
 }
 
+// Beside --help or --version only Qt's options may stand; a Qt option that
+// takes a value may not be given last without it, which Qt would drop.
+TEST(StartupOptions, RefusesWhatStandsBesideHelpOrVersionAndAQtOptionWithoutItsValue) {
+  const std::string tryHelp = "Try 'perevod --help'.\n";
+  const struct {
+    std::vector<std::string> args;
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"--version", "--bogus"}, 2, "", "perevod: unknown option '--bogus'\n" + tryHelp},
+      {{"--bogus", "--version"}, 2, "", "perevod: unknown option '--bogus'\n" + tryHelp},
+      {{"--help", "extra"}, 2, "", "perevod: unexpected argument 'extra'\n" + tryHelp},
+      {{"-h", "-x", "-y"}, 2, "", "perevod: unknown option '-x'\n" + tryHelp},
+      {{"-geometry"}, 2, "", "perevod: -geometry needs a value\n" + tryHelp},
+      {{"--qwindowtitle"}, 2, "", "perevod: --qwindowtitle needs a value\n" + tryHelp},
+      {{"-reverse", "-plugin"}, 2, "", "perevod: -plugin needs a value\n" + tryHelp},
+      {{"--version", "-geometry"}, 2, "", "perevod: -geometry needs a value\n" + tryHelp},
+      {{"-geometry", "640x480", "-style=fusion", "-reverse", "--version"}, 0,
+       "perevod " PEREVOD_VERSION "\n", ""},
+      {{"-title", "--help"}, std::nullopt, "", ""},  // the first window's title
+      {{"-geometry", "640x480", "--bogus"}, std::nullopt, "", ""},  // refused once Qt has run
+  };
+  setenv("DISPLAY", ":0", 1);
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"perevod"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    std::string name;
+    for (const auto& arg : c.args) name += arg + " ";
+    EXPECT_EQ(platform::HandleStartupOptions(static_cast<int>(args.size()), argv.data(), out, err), c.status)
+        << name;
+    EXPECT_EQ(out.str(), c.out) << name;
+    EXPECT_EQ(err.str(), c.err) << name;
+  }
+}
+
 // A stream buffer that fails every write as a full disk does.
 class FullDisk : public std::streambuf {
  protected:
@@ -165,6 +205,9 @@ TEST(StartupOptions, TheProgramReportsAFullDiskAndRefusesAnUnknownOption) {
        "perevod: unknown option '--bogus'\nTry 'perevod --help'.\n"},
       {"survey.csv", "/dev/null", 2,
        "perevod: unexpected argument 'survey.csv'\nTry 'perevod --help'.\n"},
+      {"--version --bogus", "/dev/null", 2, "perevod: unknown option '--bogus'\nTry 'perevod --help'.\n"},
+      {"--help extra", "/dev/null", 2, "perevod: unexpected argument 'extra'\nTry 'perevod --help'.\n"},
+      {"-geometry", "/dev/null", 2, "perevod: -geometry needs a value\nTry 'perevod --help'.\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = RunProgram(c.args, c.out);
