@@ -1,6 +1,16 @@
 #include "ui/LabeledEdit.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include "ui/FieldText.h"
+
+namespace {
+
+// The blank QLineEdit keeps on each side of its text, inside the style's contents.
+constexpr int LineEditTextMargin = 2;
+
+}  // namespace
 
 TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), EditLabel(new QLabel(parent)) {
   RemoveLengthLimit(*this);
@@ -17,6 +27,16 @@ void TLabeledEdit::SetLabelText(const QString& text) {
 void TLabeledEdit::SetBounds(int left, int top, int width, int height) {
   setGeometry(left, top, width, height);
   PlaceLabel();
+}
+
+int TLabeledEdit::WidthShowing(const QString& text) const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  const QMargins margins = textMargins();
+  const int overhead = width() - contents.width() + margins.left() + margins.right() +
+                       2 * LineEditTextMargin + style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
+  return fontMetrics().horizontalAdvance(text) + overhead;
 }
 
 void TLabeledEdit::PlaceLabel() {

@@ -14,6 +14,9 @@ class TLabeledEdit : public QLineEdit {
   void SetLabelText(const QString& text);
   // Places the field and, above it, its label.
   void SetBounds(int left, int top, int width, int height);
+  // The width at which the field shows `text` whole, frame, margins and
+  // cursor included, in its own font and style.
+  int WidthShowing(const QString& text) const;
 
  private:
   static constexpr int LabelSpacing = 3;

@@ -1,12 +1,19 @@
 #include "ui/Unit2.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include <QAction>
+#include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QShortcut>
 
+#include "geodesy/Faults.h"
 #include "platform/HandlerGuard.h"
 #include "platform/WindowPlacement.h"
 #include "ui/ButtonKeys.h"
@@ -22,17 +29,24 @@ constexpr QSize OuterSize{396, 264};
 constexpr int ModalResultOk = 1;
 
 struct PresetItem {
-  const char* caption;  // UTF-8
+  const char* caption;  // UTF-8; '&' marks the item's key
   std::string_view preset;
 };
 
 // The dialog's context menu, in its order.
 constexpr PresetItem PresetItems[] = {
-    {"Заполнить по ГОСТ Р 51794-2001", "gost-r-51794-2001"},
-    {"Заполнить по ГОСТ Р 51794-2008", "gost-r-51794-2008"},
-    {"Заполнить по ГОСТ 32453-2017 (Wx, Wy этапа ПЗ-90.11 → WGS-84 здесь остаются 0)",
-     "gost-32453-2017"},
+    {"Заполнить по ГОСТ Р 51794-200&1", "gost-r-51794-2001"},
+    {"Заполнить по ГОСТ Р 51794-200&8", "gost-r-51794-2008"},
+    {"Заполнить по ГОСТ 32453-201&7", "gost-32453-2017"},
 };
+
+// The fields keep this far from their group box's right edge, as the
+// original layout's rightmost field does.
+constexpr int FieldRightMargin = 8;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
   auto* box = new QGroupBox(caption, parent);
@@ -42,19 +56,37 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
   return box;
 }
 
-TLabeledEdit* MakeLabeledEdit(QWidget* parent, const char* name, const QString& label,
-                              std::string_view text, QRect bounds) {
-  auto* edit = new TLabeledEdit(parent);
+// One element's text in each preset.
+using PresetTexts = std::array<std::string_view, geodesy::kElementPresets.size()>;
+
+// A field of `box` for the element the presets give in `presetTexts`: at
+// least as wide as `bounds`, wide enough to show each preset's text whole,
+// moved left as far as that needs to stay inside the box. Named for a screen
+// reader by its box and its caption, as the same captions recur in both boxes.
+TLabeledEdit* MakeLabeledEdit(QGroupBox* box, const char* name, const QString& label, std::string_view text,
+                              QRect bounds, const PresetTexts& presetTexts) {
+  auto* edit = new TLabeledEdit(box);
   edit->setObjectName(QString::fromLatin1(name));
   edit->SetLabelText(label);
-  SetFieldText(*edit, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  edit->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+  edit->setAccessibleName(box->title() + QStringLiteral(", ") + label);
+  SetFieldText(*edit, FromUtf8(text));
+  int width = bounds.width();
+  for (std::string_view preset : presetTexts) width = std::max(width, edit->WidthShowing(FromUtf8(preset)));
+  const int left = std::min(bounds.x(), box->width() - FieldRightMargin - width);
+  edit->SetBounds(left, bounds.y(), width, bounds.height());
   return edit;
+}
+
+// Each preset's text of element `element` of one set.
+PresetTexts TextsOfElement(std::array<std::string_view, 7> geodesy::ElementPreset::*set, std::size_t element) {
+  PresetTexts texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = (geodesy::kElementPresets[i].*set)[element];
+  return texts;
 }
 
 // The fields' texts as UTF-8, in the order given.
 template <std::size_t N>
-std::array<std::string, N> TextsOf(const std::array<const TLabeledEdit*, N>& fields) {
+std::array<std::string, N> TextsOf(const std::array<TLabeledEdit*, N>& fields) {
   std::array<std::string, N> texts;
   for (std::size_t i = 0; i < N; ++i) texts[i] = fields[i]->text().toStdString();
   return texts;
@@ -72,6 +104,12 @@ std::array<std::string_view, N> ViewsOf(const std::array<std::string, N>& texts)
 TForm2::TForm2(platform::ErrorBox& errorBox) : errorBox_(errorBox) {
   using geodesy::DefaultPzToWgsTexts;
   using geodesy::DefaultSk42ToPzTexts;
+  const auto pzToWgs = [](std::size_t element) {
+    return TextsOfElement(&geodesy::ElementPreset::pzToWgs, element);
+  };
+  const auto sk42ToPz = [](std::size_t element) {
+    return TextsOfElement(&geodesy::ElementPreset::sk42ToPz, element);
+  };
 
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Элементы трансформирования"));
@@ -82,33 +120,38 @@ TForm2::TForm2(platform::ErrorBox& errorBox) : errorBox_(errorBox) {
   ClickFocusedButtonOnEnter(*this);
   ShowOnlyVisibleControlsToAssistiveTools(*this);
 
+  // Created in the order of the elements, which is also the Tab order.
   GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral("Между ск ПЗ и ск МГС"), {12, 8, 161, 177});
   LabeledEdit1 = MakeLabeledEdit(GroupBox1, "LabeledEdit1", QStringLiteral("дельта Х"),
-                                 DefaultPzToWgsTexts[0], {16, 36, 41, 21});
+                                 DefaultPzToWgsTexts[0], {16, 36, 41, 21}, pzToWgs(0));
   LabeledEdit2 = MakeLabeledEdit(GroupBox1, "LabeledEdit2", QStringLiteral("дельта У"),
-                                 DefaultPzToWgsTexts[1], {16, 72, 41, 21});
+                                 DefaultPzToWgsTexts[1], {16, 72, 41, 21}, pzToWgs(1));
   LabeledEdit3 = MakeLabeledEdit(GroupBox1, "LabeledEdit3", QStringLiteral("дельта Z"),
-                                 DefaultPzToWgsTexts[2], {16, 112, 41, 21});
+                                 DefaultPzToWgsTexts[2], {16, 112, 41, 21}, pzToWgs(2));
+  LabeledEdit13 = MakeLabeledEdit(GroupBox1, "LabeledEdit13", QStringLiteral("Wx"), "0", {112, 36, 41, 21},
+                                  pzToWgs(3));
+  LabeledEdit14 = MakeLabeledEdit(GroupBox1, "LabeledEdit14", QStringLiteral("Wy"), "0", {112, 72, 41, 21},
+                                  pzToWgs(4));
   LabeledEdit4 = MakeLabeledEdit(GroupBox1, "LabeledEdit4", QStringLiteral("Wz"),
-                                 DefaultPzToWgsTexts[3], {112, 112, 41, 21});
+                                 DefaultPzToWgsTexts[3], {112, 112, 41, 21}, pzToWgs(5));
   LabeledEdit5 = MakeLabeledEdit(GroupBox1, "LabeledEdit5", QStringLiteral("m"),
-                                 DefaultPzToWgsTexts[4], {16, 152, 61, 21});
+                                 DefaultPzToWgsTexts[4], {16, 152, 61, 21}, pzToWgs(6));
 
   GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Между ск-42 и ПЗ-90"), {184, 8, 185, 177});
   LabeledEdit6 = MakeLabeledEdit(GroupBox2, "LabeledEdit6", QStringLiteral("дельта Х"),
-                                 DefaultSk42ToPzTexts[0], {8, 32, 45, 21});
+                                 DefaultSk42ToPzTexts[0], {8, 32, 45, 21}, sk42ToPz(0));
   LabeledEdit7 = MakeLabeledEdit(GroupBox2, "LabeledEdit7", QStringLiteral("дельта У"),
-                                 DefaultSk42ToPzTexts[1], {8, 72, 45, 21});
+                                 DefaultSk42ToPzTexts[1], {8, 72, 45, 21}, sk42ToPz(1));
   LabeledEdit8 = MakeLabeledEdit(GroupBox2, "LabeledEdit8", QStringLiteral("дельта Z"),
-                                 DefaultSk42ToPzTexts[2], {8, 112, 49, 21});
+                                 DefaultSk42ToPzTexts[2], {8, 112, 49, 21}, sk42ToPz(2));
   LabeledEdit9 = MakeLabeledEdit(GroupBox2, "LabeledEdit9", QStringLiteral("Wx"),
-                                 DefaultSk42ToPzTexts[3], {84, 32, 41, 21});
+                                 DefaultSk42ToPzTexts[3], {84, 32, 41, 21}, sk42ToPz(3));
   LabeledEdit10 = MakeLabeledEdit(GroupBox2, "LabeledEdit10", QStringLiteral("Wy"),
-                                  DefaultSk42ToPzTexts[4], {84, 72, 41, 21});
+                                  DefaultSk42ToPzTexts[4], {84, 72, 41, 21}, sk42ToPz(4));
   LabeledEdit11 = MakeLabeledEdit(GroupBox2, "LabeledEdit11", QStringLiteral("Wz"),
-                                  DefaultSk42ToPzTexts[5], {84, 112, 41, 21});
+                                  DefaultSk42ToPzTexts[5], {84, 112, 41, 21}, sk42ToPz(5));
   LabeledEdit12 = MakeLabeledEdit(GroupBox2, "LabeledEdit12", QStringLiteral("m"),
-                                  DefaultSk42ToPzTexts[6], {24, 148, 61, 21});
+                                  DefaultSk42ToPzTexts[6], {24, 148, 61, 21}, sk42ToPz(6));
 
   BitBtn1 = new QPushButton(QStringLiteral("Принять"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -117,36 +160,49 @@ TForm2::TForm2(platform::ErrorBox& errorBox) : errorBox_(errorBox) {
   connect(BitBtn1, &QPushButton::clicked, this,
           [this] { platform::RunGuarded(errorBox_, [this] { BitBtn1Click(); }); });
 
-  setContextMenuPolicy(Qt::ActionsContextMenu);
+  PresetsMenu = new QMenu(this);
+  PresetsMenu->setObjectName(QStringLiteral("PresetsMenu"));
+  auto* presets = new QActionGroup(PresetsMenu);
+  presets->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const PresetItem& item : PresetItems) {
-    auto* action = new QAction(QString::fromUtf8(item.caption), this);
+    QAction* action = PresetsMenu->addAction(QString::fromUtf8(item.caption));
+    action->setCheckable(true);
+    presets->addAction(action);
     const geodesy::ElementPreset* preset = geodesy::FindElementPreset(item.preset);
+    action->setData(QVariant::fromValue(static_cast<const void*>(preset)));
     connect(action, &QAction::triggered, this, [this, preset] {
       platform::RunGuarded(errorBox_, [this, preset] { FillFromPreset(*preset); });
     });
-    addAction(action);
   }
+  connect(PresetsMenu, &QMenu::aboutToShow, this, [this] { MarkPresetInUse(); });
+  // The Menu key reaches a field as its context menu; Shift+F10 is that key
+  // on keyboards without it.
+  for (TLabeledEdit* field : PzToWgsFields()) field->installEventFilter(this);
+  for (TLabeledEdit* field : Sk42ToPzFields()) field->installEventFilter(this);
+  auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+  connect(shiftF10, &QShortcut::activated, this, [this] { ShowPresetsMenuAtFocus(); });
 
   // Until the window system has framed the dialog its frame is unknown; the
   // size is corrected each time it is shown.
   resize(OuterSize);
 }
 
+std::array<TLabeledEdit*, 7> TForm2::PzToWgsFields() const {
+  return {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit13, LabeledEdit14, LabeledEdit4, LabeledEdit5};
+}
+
+std::array<TLabeledEdit*, 7> TForm2::Sk42ToPzFields() const {
+  return {LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10, LabeledEdit11, LabeledEdit12};
+}
+
 void TForm2::BitBtn1Click() { done(ModalResultOk); }
 
 void TForm2::FillFromPreset(const geodesy::ElementPreset& preset) {
-  const auto fill = [](TLabeledEdit* field, std::string_view text) {
-    SetFieldText(*field, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  const auto fill = [](const std::array<TLabeledEdit*, 7>& fields, const std::array<std::string_view, 7>& texts) {
+    for (std::size_t i = 0; i < fields.size(); ++i) SetFieldText(*fields[i], FromUtf8(texts[i]));
   };
-  const std::array<TLabeledEdit*, 5> pzToWgs{LabeledEdit1, LabeledEdit2, LabeledEdit3,
-                                             LabeledEdit4, LabeledEdit5};
-  const std::array<std::size_t, 5> pzToWgsElements{0, 1, 2, 5, 6};  // dX, dY, dZ, wz, m
-  for (std::size_t i = 0; i < pzToWgs.size(); ++i)
-    fill(pzToWgs[i], preset.pzToWgs[pzToWgsElements[i]]);
-  const std::array<TLabeledEdit*, 7> sk42ToPz{LabeledEdit6,  LabeledEdit7,  LabeledEdit8,
-                                              LabeledEdit9,  LabeledEdit10, LabeledEdit11,
-                                              LabeledEdit12};
-  for (std::size_t i = 0; i < sk42ToPz.size(); ++i) fill(sk42ToPz[i], preset.sk42ToPz[i]);
+  fill(PzToWgsFields(), preset.pzToWgs);
+  fill(Sk42ToPzFields(), preset.sk42ToPz);
 }
 
 int TForm2::ShowModal() {
@@ -155,14 +211,48 @@ int TForm2::ShowModal() {
 }
 
 geodesy::TransformElements TForm2::PzToWgsElements() {
-  const auto texts = TextsOf<5>({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5});
-  return geodesy::PzToWgsFromTexts(ViewsOf(texts));
+  const auto texts = TextsOf<7>(PzToWgsFields());
+  return geodesy::PzToWgsFromSevenTexts(ViewsOf(texts));
 }
 
 geodesy::TransformElements TForm2::Sk42ToPzElements() {
-  const auto texts = TextsOf<7>({LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10,
-                                 LabeledEdit11, LabeledEdit12});
+  const auto texts = TextsOf<7>(Sk42ToPzFields());
   return geodesy::Sk42ToPzFromTexts(ViewsOf(texts));
+}
+
+void TForm2::MarkPresetInUse() {
+  const auto same = [](const geodesy::TransformElements& a, const geodesy::TransformElements& b) {
+    return a.dX == b.dX && a.dY == b.dY && a.dZ == b.dZ && a.wx == b.wx && a.wy == b.wy && a.wz == b.wz &&
+           a.m == b.m;
+  };
+  std::optional<std::pair<geodesy::TransformElements, geodesy::TransformElements>> shown;
+  try {
+    shown.emplace(PzToWgsElements(), Sk42ToPzElements());
+  } catch (const geodesy::Error&) {
+    // A field that holds no number matches no preset.
+  }
+  for (QAction* action : PresetsMenu->actions()) {
+    const auto* preset = static_cast<const geodesy::ElementPreset*>(action->data().value<const void*>());
+    action->setChecked(shown && same(shown->first, geodesy::PzToWgsFromSevenTexts(preset->pzToWgs)) &&
+                       same(shown->second, geodesy::Sk42ToPzFromTexts(preset->sk42ToPz)));
+  }
+}
+
+void TForm2::ShowPresetsMenuAtFocus() {
+  const QWidget* focused = focusWidget();
+  const QWidget* anchor = focused ? focused : this;
+  PresetsMenu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void TForm2::contextMenuEvent(QContextMenuEvent* event) { PresetsMenu->popup(event->globalPos()); }
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    ShowPresetsMenuAtFocus();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {

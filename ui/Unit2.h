@@ -2,7 +2,10 @@
 // kept as the texts of its fields and parsed afresh at every read.
 #pragma once
 
+#include <array>
+
 #include <QDialog>
+#include <QMenu>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -25,6 +28,10 @@ class TForm2 : public QDialog, public geodesy::ElementSource {
   TLabeledEdit* LabeledEdit1;
   TLabeledEdit* LabeledEdit2;
   TLabeledEdit* LabeledEdit3;
+  // Wx, Wy of PZ-90 -> WGS-84, numbered after the twelve fields of the
+  // original dialog: the later standards' sets have them.
+  TLabeledEdit* LabeledEdit13;
+  TLabeledEdit* LabeledEdit14;
   TLabeledEdit* LabeledEdit4;
   TLabeledEdit* LabeledEdit5;
   QGroupBox* GroupBox2;
@@ -36,18 +43,19 @@ class TForm2 : public QDialog, public geodesy::ElementSource {
   TLabeledEdit* LabeledEdit11;
   TLabeledEdit* LabeledEdit12;
   QPushButton* BitBtn1;
+  // The standards' sets, each marked while the fields hold its values; the
+  // dialog's context menu, from the mouse, the Menu key or Shift+F10.
+  QMenu* PresetsMenu;
 
   void BitBtn1Click();
 
-  // Fills the 14 fields with the preset's texts; the dialog's context menu
-  // offers the standards' sets. The preset's wx, wy of PZ-90 -> WGS-84 have no
-  // field and stay 0.
+  // Fills the 14 fields with the preset's texts.
   void FillFromPreset(const geodesy::ElementPreset& preset);
 
   // Shows the dialog modally, centred on the screen; returns its modal result.
   int ShowModal();
 
-  // LabeledEdit1..5: dX, dY, dZ, wz, m (wx = wy = 0).
+  // LabeledEdit1, 2, 3, 13, 14, 4, 5: dX, dY, dZ, wx, wy, wz, m.
   geodesy::TransformElements PzToWgsElements() override;
   // LabeledEdit6..12: dX, dY, dZ, wx, wy, wz, m.
   geodesy::TransformElements Sk42ToPzElements() override;
@@ -55,7 +63,18 @@ class TForm2 : public QDialog, public geodesy::ElementSource {
  protected:
   // The dialog has no cancel button: Escape does not close it.
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  // A field's context menu from the keyboard is the presets menu.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   platform::ErrorBox& errorBox_;
+
+  // The fields of each set in the order of its elements.
+  std::array<TLabeledEdit*, 7> PzToWgsFields() const;
+  std::array<TLabeledEdit*, 7> Sk42ToPzFields() const;
+  // Marks the preset whose values the fields hold, if any.
+  void MarkPresetInUse();
+  // Below the focused control, for the keyboard.
+  void ShowPresetsMenuAtFocus();
 };

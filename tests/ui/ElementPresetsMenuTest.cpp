@@ -24,16 +24,17 @@ struct Item {
 };
 
 const Item kItems[] = {
-    {"Заполнить по ГОСТ Р 51794-2008", "gost-r-51794-2008"},
-    {"Заполнить по ГОСТ 32453-2017 (Wx, Wy этапа ПЗ-90.11 → WGS-84 здесь остаются 0)",
-     "gost-32453-2017"},
-    {"Заполнить по ГОСТ Р 51794-2001", "gost-r-51794-2001"},
+    {"Заполнить по ГОСТ Р 51794-200&8", "gost-r-51794-2008"},
+    {"Заполнить по ГОСТ 32453-201&7", "gost-32453-2017"},
+    {"Заполнить по ГОСТ Р 51794-200&1", "gost-r-51794-2001"},
 };
 
-// The texts of LabeledEdit1..12.
+// The texts of the fields of both sets, each in the order of its elements:
+// dX, dY, dZ, wx, wy, wz, m.
 std::vector<std::string> FieldTexts(Windows& w) {
   std::vector<std::string> texts;
-  for (int i = 1; i <= 12; ++i) texts.push_back(w.Text("LabeledEdit" + std::to_string(i)));
+  for (int i : {1, 2, 3, 13, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+    texts.push_back(w.Text("LabeledEdit" + std::to_string(i)));
   return texts;
 }
 
@@ -69,7 +70,7 @@ bool SameElements(const geodesy::TransformElements& a, const geodesy::TransformE
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(ElementPresetsMenu, EachItemFillsTheFourteenFieldsWithItsStandardsTexts) {
+TEST(ElementPresetsMenu, EachItemFillsTheFourteenFieldsWithItsStandardsSevenAndSeven) {
   Windows w;
   const std::vector<std::string> defaults = FieldTexts(w);
   std::vector<std::vector<std::string>> filled;
@@ -92,14 +93,15 @@ TEST(ElementPresetsMenu, EachItemFillsTheFourteenFieldsWithItsStandardsTexts) {
   for (std::size_t i = 0; i < std::size(kItems); ++i) {
     SCOPED_TRACE(kItems[i].preset);
     const geodesy::ElementPreset& preset = *geodesy::FindElementPreset(kItems[i].preset);
-    const auto& p = preset.pzToWgs;
-    std::vector<std::string> wanted{std::string(p[0]), std::string(p[1]), std::string(p[2]),
-                                    std::string(p[5]), std::string(p[6])};
-    for (std::string_view text : preset.sk42ToPz) wanted.emplace_back(text);
+    std::vector<std::string> wanted(preset.pzToWgs.begin(), preset.pzToWgs.end());
+    wanted.insert(wanted.end(), preset.sk42ToPz.begin(), preset.sk42ToPz.end());
     EXPECT_EQ(filled[i], wanted);
   }
-  // The last item chosen, 2001, gives back the dialog's own texts and elements.
-  EXPECT_EQ(filled.back(), defaults);
+  // The last item chosen, 2001, gives back the dialog's own texts, but for the
+  // standard's "0.0" in Wx, Wy of the first set, which start as "0", and its elements.
+  std::vector<std::string> standardTexts = defaults;
+  standardTexts[3] = standardTexts[4] = "0.0";
+  EXPECT_EQ(filled.back(), standardTexts);
   geodesy::FixedElementSource standard;
   EXPECT_TRUE(SameElements(w.form2.PzToWgsElements(), standard.PzToWgsElements()));
   EXPECT_TRUE(SameElements(w.form2.Sk42ToPzElements(), standard.Sk42ToPzElements()));

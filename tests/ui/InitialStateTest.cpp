@@ -2,6 +2,7 @@
 // and enabled state, the window settings and the Tab order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ struct ControlRow {
   bool enabled = true;
   std::string label = {};  // the caption above a labelled edit field
 };
+
+// A labelled edit field of the dialog is as wide as its bounds or as the
+// longest text a preset writes there, moved left as far as that needs to
+// stay 8 pixels inside its group box; the rest of its bounds hold.
+void ExpectPlacedInItsBox(const QWidget& field, const QRect& bounds) {
+  EXPECT_EQ(field.y(), bounds.y());
+  EXPECT_EQ(field.height(), bounds.height());
+  EXPECT_GE(field.width(), bounds.width());
+  EXPECT_EQ(field.x(), std::min(bounds.x(), field.parentWidget()->width() - 8 - field.width()));
+}
 
 void PrintTo(const ControlRow& r, std::ostream* os) { *os << r.window << "." << r.name; }
 
@@ -69,6 +80,8 @@ const std::vector<ControlRow> kControls{
     {"Form2", "LabeledEdit1", {16, 36, 41, 21}, "-1.08", true, true, "дельта Х"},
     {"Form2", "LabeledEdit2", {16, 72, 41, 21}, "-0.27", true, true, "дельта У"},
     {"Form2", "LabeledEdit3", {16, 112, 41, 21}, "-0.90", true, true, "дельта Z"},
+    {"Form2", "LabeledEdit13", {112, 36, 41, 21}, "0", true, true, "Wx"},
+    {"Form2", "LabeledEdit14", {112, 72, 41, 21}, "0", true, true, "Wy"},
     {"Form2", "LabeledEdit4", {112, 112, 41, 21}, "-0.16", true, true, "Wz"},
     {"Form2", "LabeledEdit5", {16, 152, 61, 21}, "-0.12e-6", true, true, "m"},
     {"Form2", "GroupBox2", {184, 8, 185, 177}, "Между ск-42 и ПЗ-90"},
@@ -99,7 +112,10 @@ TEST_P(InitialControl, MatchesTheLayout) {
   const auto* control = window.findChild<QWidget*>(QString::fromStdString(row.name));
   ASSERT_NE(control, nullptr);
 
-  EXPECT_EQ(control->geometry(), row.bounds);
+  if (row.window == "Form2" && !row.label.empty())
+    ExpectPlacedInItsBox(*control, row.bounds);
+  else
+    EXPECT_EQ(control->geometry(), row.bounds);
   EXPECT_EQ(CaptionOf(control), row.text);
   EXPECT_EQ(!control->isHidden(), row.visible);
   EXPECT_EQ(control->isEnabled(), row.enabled);
@@ -162,8 +178,8 @@ TEST(InitialWindows, TabOrderSkipsHiddenAndDisabledControls) {
   EXPECT_EQ(TabCycle(w.form1, *w.form1.Edit1), enabled);
 
   const std::vector<std::string> dialog{
-      "LabeledEdit1", "LabeledEdit2", "LabeledEdit3",  "LabeledEdit4",  "LabeledEdit5",
-      "LabeledEdit6", "LabeledEdit7", "LabeledEdit8",  "LabeledEdit9",  "LabeledEdit10",
+      "LabeledEdit1", "LabeledEdit2", "LabeledEdit3",  "LabeledEdit13", "LabeledEdit14",
+      "LabeledEdit4", "LabeledEdit5", "LabeledEdit6", "LabeledEdit7", "LabeledEdit8",  "LabeledEdit9",  "LabeledEdit10",
       "LabeledEdit11", "LabeledEdit12", "BitBtn1"};
   EXPECT_EQ(TabCycle(w.form2, *w.form2.LabeledEdit1), dialog);
 }

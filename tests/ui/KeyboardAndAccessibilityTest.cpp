@@ -56,14 +56,19 @@ TEST(Accessibility, HiddenControlsAreOutOfTheTreeAndEveryShownControlIsIn) {
   EXPECT_EQ(found.count(w.form1.Edit18), 0U);
 }
 
-TEST(Accessibility, FieldsAreNamedByTheirOwnCaptions) {
+TEST(Accessibility, FieldsAreNamedByTheirOwnCaptionsAndTheDialogsByTheirGroupToo) {
   Windows w;
   const struct {
     QWidget* field;
     const char* name;
   } cases[] = {
-      {w.form2.LabeledEdit1, "дельта Х"}, {w.form2.LabeledEdit4, "Wz"},  {w.form2.LabeledEdit5, "m"},
-      {w.form2.LabeledEdit6, "дельта Х"}, {w.form2.LabeledEdit9, "Wx"},  {w.form2.LabeledEdit12, "m"},
+      {w.form2.LabeledEdit1, "Между ск ПЗ и ск МГС, дельта Х"},
+      {w.form2.LabeledEdit13, "Между ск ПЗ и ск МГС, Wx"},
+      {w.form2.LabeledEdit4, "Между ск ПЗ и ск МГС, Wz"},
+      {w.form2.LabeledEdit5, "Между ск ПЗ и ск МГС, m"},
+      {w.form2.LabeledEdit6, "Между ск-42 и ПЗ-90, дельта Х"},
+      {w.form2.LabeledEdit9, "Между ск-42 и ПЗ-90, Wx"},
+      {w.form2.LabeledEdit12, "Между ск-42 и ПЗ-90, m"},
       {w.form1.Edit1, "WGS-84 Шапка, градусы"}, {w.form1.Edit6, "WGS-84 Добро, секунды"},
       {w.form1.Edit7, "WGS-84 Высота"},          {w.form1.Edit9, "СК-42 Шапка, минуты"},
       {w.form1.Edit14, "СК-42 Высота"},          {w.form1.Edit15, "X"},
@@ -74,6 +79,10 @@ TEST(Accessibility, FieldsAreNamedByTheirOwnCaptions) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->text(QAccessible::Name).toStdString(), c.name) << c.field->objectName().toStdString();
   }
+  std::set<QString> dialogNames;
+  for (const QLineEdit* field : w.form2.findChildren<QLineEdit*>())
+    dialogNames.insert(QAccessible::queryAccessibleInterface(const_cast<QLineEdit*>(field))->text(QAccessible::Name));
+  EXPECT_EQ(dialogNames.size(), 14U) << "a screen reader cannot tell some fields apart";
 }
 
 // With its controls hidden, a group box paints only its frame and caption:
