@@ -63,6 +63,11 @@ BuiltinSheetWindow::BuiltinSheetWindow(QWidget* parent) : QMainWindow(parent) {
   cancelSaveButton_ = new QPushButton(QStringLiteral("Отменить сохранение"), statusBar());
   cancelSaveButton_->hide();
   connect(cancelSaveButton_, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+  // Escape cancels too, at once (a button's own key clicks it only after a
+  // delay); live only during a save, as Escape otherwise ends a cell's editing.
+  cancelSaveKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  cancelSaveKey_->setEnabled(false);
+  connect(cancelSaveKey_, &QShortcut::activated, this, [this] { cancelRequested_ = true; });
   statusBar()->addPermanentWidget(cancelSaveButton_);
   // Columns A to H, the sheet layout of the batch commands, in view.
   resize(8 * ColumnWidth() + fontMetrics().horizontalAdvance("1048576") + 40, 560);
@@ -246,8 +251,9 @@ void BuiltinSheetWindow::CopySelection() {
   Rect rect;
   if (!view || !SelectionRect(*view, rect)) return;
   SheetModel* model = ActiveSheet();
-  rect.bottom = std::min(rect.bottom, model->UsedRows() - 1);
-  rect.right = std::min(rect.right, model->UsedColumns() - 1);
+  // Clipped to the cells in use, but never to less than the selection's first cell.
+  rect.bottom = std::max(rect.top, std::min(rect.bottom, model->UsedRows() - 1));
+  rect.right = std::max(rect.left, std::min(rect.right, model->UsedColumns() - 1));
   const long long cells =
       static_cast<long long>(rect.bottom - rect.top + 1) * (rect.right - rect.left + 1);
   if (cells > kMaxCopiedCells) {
@@ -362,6 +368,7 @@ SheetFileSave BuiltinSheetWindow::WriteWithProgress(const SheetModel& model, con
   saveProgress_->setValue(0);
   saveProgress_->show();
   cancelSaveButton_->show();
+  cancelSaveKey_->setEnabled(true);
   statusBar()->showMessage(
       QStringLiteral("Сохранение «%1»...").arg(QDir::toNativeSeparators(path)));
   const SheetFileSave save = WriteSheetFile(model, path, [this](int written, int) {
@@ -371,6 +378,7 @@ SheetFileSave BuiltinSheetWindow::WriteWithProgress(const SheetModel& model, con
   });
   saveProgress_->hide();
   cancelSaveButton_->hide();
+  cancelSaveKey_->setEnabled(false);
   for (QAction* action : actions_) action->setEnabled(true);
   menuBar()->setEnabled(true);
   stack_->setEnabled(true);

@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
@@ -92,6 +93,7 @@ class BuiltinSheetWindow : public QMainWindow {
   std::vector<QAction*> actions_;
   QProgressBar* saveProgress_;
   QPushButton* cancelSaveButton_;
+  QShortcut* cancelSaveKey_;
   bool saving_ = false;
   bool cancelRequested_ = false;
   QLabel* noWorkbook_;

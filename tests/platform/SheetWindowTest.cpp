@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -16,6 +20,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -340,6 +345,123 @@ TEST(SheetWindowFocus, EveryCommandThatShowsASheetLeavesTheKeyboardInItsGrid) {
     sheet.SetModified(false);
     delete app.Window();
   }
+}
+
+// The texts of the message boxes the window shows meanwhile, each closed at once.
+class MessageBoxes {
+ public:
+  explicit MessageBoxes(QObject* context) : poll_(context) {
+    QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts.push_back(box->text());
+        box->done(QMessageBox::Ok);
+      }
+    });
+    poll_.start(20);
+  }
+  std::vector<QString> texts;
+
+ private:
+  QTimer poll_;
+};
+
+// Seen once the application has delivered a key's release: its press has been handled.
+class KeyReleases : public QObject {
+ public:
+  explicit KeyReleases(Qt::Key key) : key_(key) { qApp->installEventFilter(this); }
+  ~KeyReleases() override { qApp->removeEventFilter(this); }
+  bool Seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == key_) seen_ = true;
+    return false;
+  }
+
+ private:
+  Qt::Key key_;
+  bool seen_ = false;
+};
+
+void TypeOnTheKeyboard(const std::string& keys) {
+  const std::string command = "xdotool key --clearmodifiers " + keys;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A sheet whose save takes many blocks: 2,000 rows of 16,384 columns, 33 MB.
+void FillFarReachingRows(SheetModel& sheet) {
+  sheet.WriteText(0, 0, "a");
+  sheet.WriteText(1999, SheetModel::kColumns - 1, "z");
+}
+
+TEST_F(SheetWindowKeys, EscapeCancelsARunningSave) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("old.csv");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old\n");
+  }
+  FillFarReachingRows(Sheet());
+  Sheet().SetFilePath(path);
+  bool escapeTyped = false;
+  QTimer::singleShot(0, window_, [&] {
+    ASSERT_TRUE(window_->Saving());
+    KeyReleases escape(Qt::Key_Escape);
+    TypeOnTheKeyboard("Escape");
+    escapeTyped = QTest::qWaitFor([&] { return escape.Seen(); }, 30000);
+  });
+  EXPECT_FALSE(window_->SaveActiveSheet());
+  EXPECT_TRUE(escapeTyped);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "old\n");
+}
+
+// A selection beyond the cells in use copies its first cell, empty; no box.
+TEST_F(SheetWindowKeys, CopyingEmptyCellsBeyondTheUsedOnesCopiesThemWithoutAWord) {
+  struct CopyCase {
+    const char* what;
+    Cell from, to;
+    QString copied;
+  };
+  const std::vector<CopyCase> cases = {
+      {"the last cell, XFD1048576", {kLastRow, kLastColumn}, {kLastRow, kLastColumn}, ""},
+      {"the first cell, empty", {0, 0}, {0, 0}, ""},
+      {"B2 to the last cell, beside A1", {1, 1}, {kLastRow, kLastColumn}, ""},
+      {"A1 to the last cell", {0, 0}, {kLastRow, kLastColumn}, "a"},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sheet().Clear(0, 0, kLastRow, kLastColumn);
+    if (!c.copied.isEmpty()) Sheet().WriteText(0, 0, c.copied.toStdString());
+    View().selectionModel()->setCurrentIndex(Sheet().index(c.from.row, c.from.column),
+                                             QItemSelectionModel::ClearAndSelect);
+    View().selectionModel()->select(
+        QItemSelection(Sheet().index(c.from.row, c.from.column), Sheet().index(c.to.row, c.to.column)),
+        QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    MessageBoxes boxes(window_);
+    QTest::keyClick(window_->windowHandle(), Qt::Key_C, kCtrl);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text() != "before"; }, 30000));
+    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), c.copied);
+  }
+}
+
+// Run by with-full-disk, which gives a directory on a file system of 1 MiB.
+TEST_F(SheetWindowKeys, ASaveOntoAFullDiskSaysSoInRussian) {
+  const char* fullDisk = std::getenv("PEREVOD_FULL_DISK");
+  if (!fullDisk) GTEST_SKIP() << "run by tests/platform/with-full-disk";
+  FillFarReachingRows(Sheet());
+  const QString path = QDir(QString::fromLocal8Bit(fullDisk)).filePath("points.csv");
+  Sheet().SetFilePath(path);
+  MessageBoxes boxes(window_);
+  QTest::keyClick(window_->windowHandle(), Qt::Key_S, kCtrl);
+  ASSERT_EQ(boxes.texts.size(), 1U);
+  EXPECT_EQ(boxes.texts[0], QStringLiteral("Не удалось сохранить файл «%1»: Нет места на диске").arg(path));
+  EXPECT_TRUE(QDir(QString::fromLocal8Bit(fullDisk)).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(Sheet().Modified());
 }
 
 // A stand-in for the main window, of its size, centred as the shell centres it.
