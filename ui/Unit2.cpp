@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,6 +79,13 @@ TLabeledEdit* MakeLabeledEdit(QGroupBox* box, const char* name, const QString& l
   return edit;
 }
 
+// The fields of one column, each moved as far left as the one moved furthest.
+void AlignColumn(std::initializer_list<TLabeledEdit*> column) {
+  int left = std::numeric_limits<int>::max();
+  for (const TLabeledEdit* field : column) left = std::min(left, field->x());
+  for (TLabeledEdit* field : column) field->SetBounds(left, field->y(), field->width(), field->height());
+}
+
 // Each preset's text of element `element` of one set.
 PresetTexts TextsOfElement(std::array<std::string_view, 7> geodesy::ElementPreset::*set, std::size_t element) {
   PresetTexts texts;
@@ -136,6 +145,7 @@ TForm2::TForm2(platform::ErrorBox& errorBox) : errorBox_(errorBox) {
                                  DefaultPzToWgsTexts[3], {112, 112, 41, 21}, pzToWgs(5));
   LabeledEdit5 = MakeLabeledEdit(GroupBox1, "LabeledEdit5", QStringLiteral("m"),
                                  DefaultPzToWgsTexts[4], {16, 152, 61, 21}, pzToWgs(6));
+  AlignColumn({LabeledEdit13, LabeledEdit14, LabeledEdit4});
 
   GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Между ск-42 и ПЗ-90"), {184, 8, 185, 177});
   LabeledEdit6 = MakeLabeledEdit(GroupBox2, "LabeledEdit6", QStringLiteral("дельта Х"),
@@ -152,6 +162,7 @@ TForm2::TForm2(platform::ErrorBox& errorBox) : errorBox_(errorBox) {
                                   DefaultSk42ToPzTexts[5], {84, 112, 41, 21}, sk42ToPz(5));
   LabeledEdit12 = MakeLabeledEdit(GroupBox2, "LabeledEdit12", QStringLiteral("m"),
                                   DefaultSk42ToPzTexts[6], {24, 148, 61, 21}, sk42ToPz(6));
+  AlignColumn({LabeledEdit9, LabeledEdit10, LabeledEdit11});
 
   BitBtn1 = new QPushButton(QStringLiteral("Принять"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

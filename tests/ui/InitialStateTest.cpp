@@ -25,15 +25,6 @@ struct ControlRow {
   std::string label = {};  // the caption above a labelled edit field
 };
 
-// A labelled edit field of the dialog is as wide as its bounds or as the
-// longest text a preset writes there, moved left as far as that needs to
-// stay 8 pixels inside its group box; the rest of its bounds hold.
-void ExpectPlacedInItsBox(const QWidget& field, const QRect& bounds) {
-  EXPECT_EQ(field.y(), bounds.y());
-  EXPECT_EQ(field.height(), bounds.height());
-  EXPECT_GE(field.width(), bounds.width());
-  EXPECT_EQ(field.x(), std::min(bounds.x(), field.parentWidget()->width() - 8 - field.width()));
-}
 
 void PrintTo(const ControlRow& r, std::ostream* os) { *os << r.window << "." << r.name; }
 
@@ -95,6 +86,24 @@ const std::vector<ControlRow> kControls{
     {"Form2", "BitBtn1", {164, 196, 75, 25}, "Принять"},
 };
 
+// A labelled edit field of the dialog is as wide as its bounds or as the
+// longest text a preset writes there, moved left, with the fields of its
+// column, as far as that needs to stay 8 pixels inside its group box; the
+// rest of its bounds hold.
+void ExpectPlacedInItsBox(const QWidget& window, const QWidget& field, const QRect& bounds) {
+  EXPECT_EQ(field.y(), bounds.y());
+  EXPECT_EQ(field.height(), bounds.height());
+  EXPECT_GE(field.width(), bounds.width());
+  EXPECT_LE(field.x(), bounds.x());
+  EXPECT_LE(field.x() + field.width(), field.parentWidget()->width() - 8);
+  for (const ControlRow& other : kControls) {
+    const auto* neighbour = window.findChild<QWidget*>(QString::fromStdString(other.name));
+    if (other.window == "Form2" && neighbour && neighbour->parentWidget() == field.parentWidget() &&
+        other.bounds.x() == bounds.x())
+      EXPECT_EQ(neighbour->x(), field.x()) << other.name << " is in the same column";
+  }
+}
+
 std::string CaptionOf(const QWidget* w) {
   if (auto* label = qobject_cast<const QLabel*>(w)) return label->text().toStdString();
   if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text().toStdString();
@@ -113,7 +122,7 @@ TEST_P(InitialControl, MatchesTheLayout) {
   ASSERT_NE(control, nullptr);
 
   if (row.window == "Form2" && !row.label.empty())
-    ExpectPlacedInItsBox(*control, row.bounds);
+    ExpectPlacedInItsBox(window, *control, row.bounds);
   else
     EXPECT_EQ(control->geometry(), row.bounds);
   EXPECT_EQ(CaptionOf(control), row.text);
