@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
-#include "geodesy/Faults.h"
 #include "platform/HandlerGuard.h"
 #include "platform/WindowPlacement.h"
 #include "ui/ButtonKeys.h"
@@ -239,7 +239,7 @@ void TForm2::MarkPresetInUse() {
   std::optional<std::pair<geodesy::TransformElements, geodesy::TransformElements>> shown;
   try {
     shown.emplace(PzToWgsElements(), Sk42ToPzElements());
-  } catch (const geodesy::Error&) {
+  } catch (const std::exception&) {
     // A field that holds no number matches no preset.
   }
   for (QAction* action : PresetsMenu->actions()) {
