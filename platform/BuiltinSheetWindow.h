@@ -48,7 +48,8 @@ class BuiltinSheetWindow : public QMainWindow {
   // nothing is selected.
   std::int32_t SelectedRowCount() const;
 
-  // The selection as tab-separated text, clipped to the cells in use.
+  // The selection as tab-separated text, clipped to the cells in use but
+  // never to less than its first cell.
   void CopySelection();
   // Tab-separated text from the clipboard from the top-left cell of the
   // selected range holding the current cell; the pasted block becomes the selection.
