@@ -269,22 +269,41 @@ TEST(ElementsDialogPresets, TheWindowsGost32453IsTheCommandLinesDigitForDigit) {
   w.Click("Button8");
   ASSERT_TRUE(w.errors.texts.empty()) << w.errors.texts.front();
   QTemporaryDir dir;
-  const std::string elements = " --axial-meridian 63 --elements gost-32453-2017";
-  const auto toSk42 = RunCli("wgs-to-sk42" + elements, rows, dir);
-  std::vector<std::string> cliToSk42;
-  for (const auto& fields : toSk42) cliToSk42.push_back(Joined(fields));
-  EXPECT_EQ(sheetRows(), cliToSk42);
-
-  // Back from the plane, for the rows whose Y perevod-cli takes without a
-  // zone number: those of the axial meridian's zone.
-  std::string planeRows;
-  std::vector<int> inZone;
-  for (int r = 0; r < static_cast<int>(toSk42.size()); ++r) {
-    const std::string& y = toSk42[r].at(7);
-    if (y.front() == '-' || y.size() > 9) continue;
-    inZone.push_back(r);
-    planeRows += cliToSk42[r] + "\n";
+  const std::string elements = " --elements gost-32453-2017";
+  // The datum's fields of every row; perevod-cli takes each in its own zone,
+  // as it refuses X and Y more than 11 degrees from the axial meridian.
+  const auto toSk42 = RunCli("wgs-to-sk42 --zone auto" + elements, rows, dir);
+  const std::vector<std::string> sheetToSk42 = sheetRows();
+  ASSERT_EQ(toSk42.size(), sheetToSk42.size());
+  std::vector<std::string> windowDatum, cliDatum;
+  for (std::size_t r = 0; r < toSk42.size(); ++r) {
+    cliDatum.push_back(Joined({toSk42[r].begin(), toSk42[r].begin() + 6}));
+    std::vector<std::string> fields;
+    for (int c = 0; c < 6; ++c) fields.push_back(sheet.Text(static_cast<int>(r), c));
+    windowDatum.push_back(Joined(fields));
   }
+  EXPECT_EQ(windowDatum, cliDatum);
+
+  // Whole rows, and back from the plane, for the rows of the axial
+  // meridian's zone (longitude 60.25).
+  std::string zoneRows;
+  std::vector<int> inZone;
+  std::stringstream lines(rows);
+  int r = 0;
+  for (std::string line; std::getline(lines, line); ++r)
+    if (line.find(",60.25,") != std::string::npos) {
+      inZone.push_back(r);
+      zoneRows += line + "\n";
+    }
+  const std::string zoneElements = " --axial-meridian 63" + elements;
+  std::vector<std::string> windowInZone, cliInZone;
+  for (int z : inZone) windowInZone.push_back(sheetToSk42[z]);
+  std::string planeRows;
+  for (const auto& fields : RunCli("wgs-to-sk42" + zoneElements, zoneRows, dir)) {
+    cliInZone.push_back(Joined(fields));
+    planeRows += cliInZone.back() + "\n";
+  }
+  EXPECT_EQ(windowInZone, cliInZone);
   ASSERT_EQ(inZone.size(), 5U);
   selectRows();
   w.Click("Button9");
@@ -292,7 +311,8 @@ TEST(ElementsDialogPresets, TheWindowsGost32453IsTheCommandLinesDigitForDigit) {
   const std::vector<std::string> sheetToWgs = sheetRows();
   std::vector<std::string> windowToWgs, cliToWgs;
   for (int r : inZone) windowToWgs.push_back(sheetToWgs[r]);
-  for (const auto& fields : RunCli("plane-to-wgs" + elements, planeRows, dir)) cliToWgs.push_back(Joined(fields));
+  for (const auto& fields : RunCli("plane-to-wgs" + zoneElements, planeRows, dir))
+    cliToWgs.push_back(Joined(fields));
   EXPECT_EQ(windowToWgs, cliToWgs);
   delete app->Window();
 }
