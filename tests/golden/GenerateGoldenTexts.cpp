@@ -6,6 +6,7 @@
 //   build/tests/golden/generate_golden_texts --commit "$(git rev-parse --short HEAD)" > tests/golden/golden-texts.tsv
 #include <algorithm>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -771,6 +772,8 @@ int main(int argc, char** argv) {
 #endif
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // Qt took the environment's radix character; the table's numbers have '.'.
+  std::setlocale(LC_NUMERIC, "C");
   Draw draw(kSeed);
   golden::GoldenRunner runner;
   std::vector<golden::GoldenCase> cases;

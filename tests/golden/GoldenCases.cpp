@@ -19,6 +19,7 @@
 #include "sheet/Row.h"
 #include "sheet/RowConversions.h"
 #include "sheet/SheetColumn.h"
+#include "tests/golden/GoldenTable.h"
 #include "tests/support/CliArguments.h"
 #include "tests/support/InMemoryRow.h"
 #if PEREVOD_GOLDEN_ARRAYS
@@ -141,7 +142,7 @@ NamedTexts RunCli(const std::string& arguments, const NamedTexts& inputs) {
 
 double ExactDouble(const std::string& text) {
   char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
+  const double v = strtod_l(text.c_str(), &end, CNumbers());
   if (text.empty() || *end != '\0') throw std::invalid_argument("not an exact double: " + text);
   return v;
 }
@@ -150,7 +151,9 @@ double ReadDouble(const NamedTexts& inputs, const std::string& name) { return Ex
 
 std::string DoubleText(double v) {
   char text[64];
+  const locale_t previous = uselocale(CNumbers());
   std::snprintf(text, sizeof text, "%a", v);
+  uselocale(previous);
   return text;
 }
 

@@ -97,15 +97,22 @@ GoldenCase ParseCaseLine(std::string_view line) {
   return c;
 }
 
+locale_t CNumbers() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c;
+}
+
 std::string ExactText(long double v) {
   char text[64];
+  const locale_t previous = uselocale(CNumbers());
   std::snprintf(text, sizeof text, "%La", v);
+  uselocale(previous);
   return text;
 }
 
 long double ReadExactText(const std::string& text) {
   char* end = nullptr;
-  const long double v = std::strtold(text.c_str(), &end);
+  const long double v = strtold_l(text.c_str(), &end, CNumbers());
   if (text.empty() || *end != '\0') throw std::invalid_argument("not an exact value: " + text);
   return v;
 }

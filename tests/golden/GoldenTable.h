@@ -8,6 +8,8 @@
 // Lines starting with "#" and blank lines are comments.
 #pragma once
 
+#include <locale.h>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +30,10 @@ std::string FormatCaseLine(const GoldenCase& c);
 
 // Throws std::invalid_argument for a line that is not a case.
 GoldenCase ParseCaseLine(std::string_view line);
+
+// The C locale: the table's numbers have '.' whatever locale Qt's
+// application took from the environment.
+locale_t CNumbers();
 
 // An extended value as exact hexadecimal text ("%La"), and back.
 std::string ExactText(long double v);

@@ -130,8 +130,8 @@ TEST_F(SheetThroughMainWindow, OpenPasteConvertAndCopyTheResultsOut) {
     for (QLineEdit* zero : {form1_.Edit9, form1_.Edit10, form1_.Edit12, form1_.Edit13})
       zero->setText("0");
     Click(form1_.Button3);
-    EXPECT_NEAR(form1_.Edit15->text().toDouble(), std::stod(Cell(window, row, PlaneX)), 0.01);
-    EXPECT_NEAR(form1_.Edit16->text().toDouble(), std::stod(Cell(window, row, PlaneY)), 0.01);
+    EXPECT_NEAR(form1_.Edit15->text().toDouble(), QString::fromStdString(Cell(window, row, PlaneX)).toDouble(), 0.01);
+    EXPECT_NEAR(form1_.Edit16->text().toDouble(), QString::fromStdString(Cell(window, row, PlaneY)).toDouble(), 0.01);
   }
 
   QTableView* view = Focus(window);
