@@ -30,14 +30,11 @@ std::uint32_t Bit(std::int32_t column) { return 1u << (column - 1); }
 }  // namespace
 
 BatchSheet::BatchSheet(Reference<css::sheet::XSpreadsheet> sheet, ShownFormats& formats, std::int32_t rows,
-                       std::int32_t blockRows, TextWrites writes)
-    : sheet_(std::move(sheet)), formats_(formats), rows_(rows), blockRows_(blockRows), writes_(writes) {}
+                       std::int32_t blockRows)
+    : sheet_(std::move(sheet)), formats_(formats), rows_(rows), blockRows_(blockRows) {}
 
 void BatchSheet::WriteOne(std::int32_t row, std::int32_t column, std::string_view text) const {
-  if (writes_ == TextWrites::Literal)
-    Reference<css::text::XTextRange>(Cell(row, column), UNO_QUERY_THROW)->setString(FromUtf8(text));
-  else
-    WriteCellText(Cell(row, column), text);
+  WriteCellText(Cell(row, column), text);
 }
 
 Reference<css::table::XCell> BatchSheet::Cell(std::int32_t row, std::int32_t column) const {
@@ -61,7 +58,7 @@ CellValue BatchSheet::Read(std::int32_t row, std::int32_t column) {
 
 void BatchSheet::Write(std::int32_t row, std::int32_t column, std::string_view text) {
   const bool layoutCell = row >= 1 && row <= rows_ && column >= 1 && column <= sheet::kSheetColumnCount;
-  if (!layoutCell || !InBlock(row) || (writes_ == TextWrites::AsTyped && !IsPlainNumber(text))) {
+  if (!layoutCell || !InBlock(row) || !IsPlainNumber(text)) {
     SendHeld();
     WriteOne(row, column, text);
     if (layoutCell && InBlock(row)) block_[row - first_].written |= Bit(column);
@@ -134,10 +131,7 @@ void BatchSheet::SendHeld() {
         while (c2 < sheet::kSheetColumnCount && (columns & Bit(c2 + 1))) ++c2;
         Reference<css::table::XCellRange> range = sheet_->getCellRangeByPosition(
             c1 - 1, first_ + static_cast<std::int32_t>(start) - 1, c2 - 1, first_ + static_cast<std::int32_t>(end) - 2);
-        if (writes_ == TextWrites::Literal)
-          Reference<css::sheet::XCellRangeData>(range, UNO_QUERY_THROW)->setDataArray(Lines<uno::Any>(start, end, c1, c2));
-        else
-          Reference<css::sheet::XCellRangeFormula>(range, UNO_QUERY_THROW)->setFormulaArray(Lines<OUString>(start, end, c1, c2));
+        Reference<css::sheet::XCellRangeFormula>(range, UNO_QUERY_THROW)->setFormulaArray(Lines(start, end, c1, c2));
         c1 = c2;
       }
       start = end;
@@ -150,14 +144,13 @@ void BatchSheet::SendHeld() {
 
 // The held texts of block rows [start, end), columns c1..c2; the last write
 // of a cell wins.
-template <class Element>
-uno::Sequence<uno::Sequence<Element>> BatchSheet::Lines(std::size_t start, std::size_t end, std::int32_t c1,
-                                                        std::int32_t c2) const {
-  uno::Sequence<uno::Sequence<Element>> lines(static_cast<sal_Int32>(end - start));
+uno::Sequence<uno::Sequence<OUString>> BatchSheet::Lines(std::size_t start, std::size_t end, std::int32_t c1,
+                                                         std::int32_t c2) const {
+  uno::Sequence<uno::Sequence<OUString>> lines(static_cast<sal_Int32>(end - start));
   for (std::size_t i = start; i < end; ++i) {
-    uno::Sequence<Element> line(c2 - c1 + 1);
+    uno::Sequence<OUString> line(c2 - c1 + 1);
     for (const Written& w : block_[i].held)
-      if (w.column >= c1 && w.column <= c2) line.getArray()[w.column - c1] = Element(FromUtf8(w.text));
+      if (w.column >= c1 && w.column <= c2) line.getArray()[w.column - c1] = FromUtf8(w.text);
     lines.getArray()[i - start] = line;
   }
   return lines;

@@ -12,7 +12,6 @@
 //   since the fetch, are read on their own after the held writes are sent;
 // - held-back plain numbers are written with the same grammar as one cell's
 //   write; other texts (never written by the conversions) are written at once;
-//   with TextWrites::Literal every text is held back and written as text;
 // - when an array write fails, the held-back cells are written one by one
 //   in the order they were given, up to the one that fails, whose error is
 //   then raised.
@@ -33,18 +32,11 @@
 
 namespace platform::libreoffice {
 
-// How a written text enters its cell.
-enum class TextWrites {
-  AsTyped,  // a plain number becomes a number, as WriteCellText does
-  Literal,  // every text stays text, e.g. for a text file written as shown
-};
-
 class BatchSheet {
  public:
   // rows: the batch's n; rows beyond it are read and written cell by cell.
   BatchSheet(css::uno::Reference<css::sheet::XSpreadsheet> sheet, ShownFormats& formats,
-             std::int32_t rows, std::int32_t blockRows,
-             TextWrites writes = TextWrites::AsTyped);
+             std::int32_t rows, std::int32_t blockRows);
 
   sheet::CellValue Read(std::int32_t row, std::int32_t column);
   void Write(std::int32_t row, std::int32_t column, std::string_view text);
@@ -69,9 +61,8 @@ class BatchSheet {
   void MarkCells(const css::uno::Reference<css::table::XCellRange>& range);
   void SendHeld();
   void SendOneByOne(std::size_t fromRow);
-  template <class Element>
-  css::uno::Sequence<css::uno::Sequence<Element>> Lines(std::size_t start, std::size_t end, std::int32_t c1,
-                                                        std::int32_t c2) const;
+  css::uno::Sequence<css::uno::Sequence<rtl::OUString>> Lines(std::size_t start, std::size_t end, std::int32_t c1,
+                                                              std::int32_t c2) const;
   void WriteOne(std::int32_t row, std::int32_t column, std::string_view text) const;
   css::uno::Reference<css::table::XCell> Cell(std::int32_t row, std::int32_t column) const;
 
@@ -79,7 +70,6 @@ class BatchSheet {
   ShownFormats& formats_;
   const std::int32_t rows_;
   const std::int32_t blockRows_;
-  const TextWrites writes_;
   std::int32_t first_ = 0;  // first row of the block held, 0 before the first fetch
   std::int32_t count_ = 0;
   std::vector<BlockRow> block_;

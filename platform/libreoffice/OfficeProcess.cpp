@@ -3,6 +3,8 @@
 #include "platform/libreoffice/FileUrl.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/random.h>
@@ -10,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -116,19 +117,27 @@ std::vector<std::string> OfficeEnvironment(const std::vector<std::string>& extra
   return result;
 }
 
-bool NamesUtf8(std::string_view locale) {
-  std::string lower;
-  for (char c : locale) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+// Whether this machine has the locale, with UTF-8 as its character set; a
+// locale that is named but not generated leaves the office with ASCII.
+bool NamesUtf8(const std::string& locale) {
+  const locale_t named = newlocale(LC_CTYPE_MASK, locale.empty() ? "C" : locale.c_str(), locale_t{});
+  if (named == locale_t{}) return false;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, named), "UTF-8") == 0;
+  freelocale(named);
+  return utf8;
 }
 
 // Names reach the office as UTF-8 URLs, and it writes file names in its
 // locale's character set: without a UTF-8 one (no locale at all, as under
-// cron) a sheet called «Второй» cannot name the file it is exported to. Such
-// an office gets C.UTF-8's character set; its other categories stay as they were.
-std::vector<std::string> Utf8FileNames() {
-  const auto variable = [](const char* name) {
-    const char* value = std::getenv(name);
+// cron, or one this machine has not generated) a sheet called «Второй» cannot
+// name the file it is exported to. Such an office gets C.UTF-8's character
+// set; its other categories stay as they were. given: the entries set for the
+// office on top of our environment.
+std::vector<std::string> Utf8FileNames(const std::vector<std::string>& given) {
+  const auto variable = [&](const std::string& name) {
+    for (const std::string& entry : given)
+      if (entry.compare(0, name.size() + 1, name + "=") == 0) return entry.substr(name.size() + 1);
+    const char* value = std::getenv(name.c_str());
     return std::string(value ? value : "");
   };
   const std::string all = variable("LC_ALL"), ctype = variable("LC_CTYPE"), lang = variable("LANG");
@@ -223,7 +232,7 @@ OfficeProcess StartOffice(const std::filesystem::path& programDir, const CalcOpt
     throw std::system_error(error, std::generic_category(), "cannot start " + soffice);
   }
   // The office's temporary files go into its directory too, and with it.
-  std::vector<std::string> extra = Utf8FileNames();
+  std::vector<std::string> extra = Utf8FileNames(options.environment);
   extra.push_back("TMPDIR=" + office.directory.string());
   extra.insert(extra.end(), options.environment.begin(), options.environment.end());
   std::vector<std::string> env = OfficeEnvironment(extra);

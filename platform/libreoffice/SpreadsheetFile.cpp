@@ -40,8 +40,9 @@ constexpr std::chrono::seconds kEndTimeout{5};
 
 // Comma-separated UTF-8 with '"' around texts that need it. Read with the
 // layout's eight columns as text, so that their digits reach the batch as
-// typed; written as shown, one sheet given by its number (counted from 1),
-// which the filter writes to a file of its own, named after it.
+// typed; written as shown (in the office's locale, which is C's: numbers with
+// '.'), one sheet given by its number (counted from 1), which the filter
+// writes to a file of its own, named after it.
 constexpr const char* kCsvImport = "44,34,76,1,1/2/2/2/3/2/4/2/5/2/6/2/7/2/8/2,1033";
 std::string CsvExport(std::int32_t sheetNumber) {
   return "44,34,76,1,,1033,false,false,true,false,false," + std::to_string(sheetNumber);
@@ -79,9 +80,9 @@ uno::Sequence<css::beans::PropertyValue> Properties(
 class SheetInFile final : public sheet::SpreadsheetApplication {
  public:
   SheetInFile(CalcApplication& office, Reference<css::sheet::XSpreadsheet> sheet, ShownFormats& formats,
-              std::int32_t firstRow, std::int32_t rows, TextWrites writes, const SpreadsheetFileJob& job)
+              std::int32_t firstRow, std::int32_t rows, const SpreadsheetFileJob& job)
       : office_(office), sheet_(std::move(sheet)), formats_(formats), offset_(firstRow - 1), rows_(rows),
-        writes_(writes), job_(job) {}
+        job_(job) {}
 
   // The sheet's row of the cell used last.
   std::int32_t LastRow() const { return lastRow_; }
@@ -89,7 +90,7 @@ class SheetInFile final : public sheet::SpreadsheetApplication {
   void Show() override {}
   void AddWorkbook() override {}
   std::int32_t SelectedRowCount() override {
-    batch_.emplace(sheet_, formats_, rows_ + offset_, kBlockRows, writes_);
+    batch_.emplace(sheet_, formats_, rows_ + offset_, kBlockRows);
     return rows_;
   }
   sheet::CellValue ReadCell(std::int32_t row, std::int32_t column) override {
@@ -123,20 +124,22 @@ class SheetInFile final : public sheet::SpreadsheetApplication {
   ShownFormats& formats_;
   const std::int32_t offset_;
   const std::int32_t rows_;
-  const TextWrites writes_;
   const SpreadsheetFileJob& job_;
   std::optional<BatchSheet> batch_;
   std::int32_t lastRow_ = 0;
 };
 
 // The office of one conversion: started headless, and ended with it, every
-// document closed.
+// document closed. Its locale is C's, whatever the user's: the user's number
+// locale would reach the CSV it writes (a decimal comma in some fields), and
+// a locale that is not generated would leave it without UTF-8 file names.
 class OwnOffice {
  public:
   OwnOffice() {
     CalcOptions options;
     options.headless = true;
     options.endsWithThisProcess = true;
+    options.environment = {"LC_ALL=C.UTF-8"};
     try {
       app_ = CalcLauncher(options).Start();
     } catch (const std::exception& e) {
@@ -235,8 +238,7 @@ void ConvertSpreadsheetFile(const SpreadsheetFileJob& job) {
     return 0;
   });
 
-  auto place = std::make_unique<SheetInFile>(app, sheet, *formats, firstRow, rows,
-                                             IsCsv(job.output) ? TextWrites::Literal : TextWrites::AsTyped, job);
+  auto place = std::make_unique<SheetInFile>(app, sheet, *formats, firstRow, rows, job);
   SheetInFile& rowsOfSheet = *place;
   sheet::SpreadsheetConnection connection(std::move(place));
   try {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,7 +160,8 @@ TEST_F(CliSheetFilesTest, ABadCellStopsTheRunNamingItsRowAndWritesNothing) {
 }
 
 // A CSV holds one sheet: the one converted, whichever sheet the file shows,
-// whatever its name, in a UTF-8 locale or none at all (as under cron).
+// whatever its name, in a UTF-8 locale, one with a decimal comma, one this
+// machine has not generated, or none at all (as under cron).
 TEST_F(CliSheetFilesTest, ACsvHoldsTheSheetThatWasConverted) {
   const InMemorySpreadsheet expected = Converted(kWgsPoints, sheet::ConvertWgsToSk42Row);
   std::string lines;
@@ -167,7 +169,7 @@ TEST_F(CliSheetFilesTest, ACsvHoldsTheSheetThatWasConverted) {
     for (int c = 1; c <= 8; ++c) lines += (c > 1 ? "," : "") + (c <= 3 ? kWgsPoints[r - 1][c - 1] : expected.Text(r, c));
     lines += "\n";
   }
-  for (const std::string locale : {"LANG=C.UTF-8", "-u LANG"}) {
+  for (const std::string locale : {"LANG=C.UTF-8", "LANG=ru_RU.UTF-8", "LANG=xx_XX.UTF-8", "-u LANG"}) {
     for (const std::string name : {"Второй", "50% & #2 a'b"}) {
       SCOPED_TRACE(locale + ", " + name);
       const fs::path ods = directory_ / "two-sheets.ods", csv = directory_ / "second.csv";
@@ -178,6 +180,37 @@ TEST_F(CliSheetFilesTest, ACsvHoldsTheSheetThatWasConverted) {
       EXPECT_EQ(Bytes(csv), lines);
     }
   }
+}
+
+// The results are numbers, as typed ones are, in whatever locale the run is
+// given: a formula over a converted cell computes, in the file and the CSV.
+TEST_F(CliSheetFilesTest, AFormulaOverAConvertedCellComputesInTheUsersLocale) {
+  const fs::path ods = directory_ / "formula.ods", odsResult = directory_ / "formula-result.ods",
+                 csv = directory_ / "formula.csv";
+  std::vector<std::string> row = kWgsPoints[0];
+  row.insert(row.end(), {"", "", "", "", "", "=D1*2"});
+  Save(ods, "calc8", {{"Sheet1", {row}}});
+  for (const fs::path& result : {odsResult, csv}) {
+    const Outcome run = RunCli("wgs-to-sk42 --axial-meridian 63 -i " + ods.string() + " -o " + result.string(),
+                               directory_, "env LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8");
+    EXPECT_EQ(run.status, 0) << run.errors;
+  }
+  const uno::Sequence<uno::Sequence<uno::Any>> cells = Data(SheetOf(Load(odsResult)), 1, 9);
+  double latitude = 0, doubled = 0;
+  EXPECT_TRUE(cells[0][3] >>= latitude) << "D1 is not a number";
+  EXPECT_TRUE(cells[0][8] >>= doubled) << "I1 is not a number";
+  EXPECT_EQ(doubled, 2 * latitude);
+  const std::string expected = Converted({kWgsPoints[0]}, sheet::ConvertWgsToSk42Row).Text(1, 4);
+  std::ifstream lines(csv);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line.substr(0, line.find(',')), kWgsPoints[0][0]);
+  EXPECT_NE(line.find("," + expected + ","), std::string::npos) << line;
+  const std::string shown = line.substr(line.rfind(',') + 1);
+  double shownValue = 0;
+  EXPECT_EQ(std::from_chars(shown.data(), shown.data() + shown.size(), shownValue).ptr, shown.data() + shown.size())
+      << line;
+  EXPECT_NEAR(shownValue, doubled, 1e-12) << line;
 }
 
 // The office a run started with this TMPDIR, its profile under that
