@@ -1,5 +1,6 @@
 #include "platform/libreoffice/CalcApplication.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -35,19 +36,26 @@ namespace {
 // How long an office asked to terminate may take before it is killed.
 constexpr std::chrono::seconds kTerminateTimeout{5};
 
-std::int32_t RowCount(const css::table::CellRangeAddress& range) {
-  return range.EndRow - range.StartRow + 1;
-}
-
-// The rows of a selection as the original automation server counts them: of
-// several ranges, the first.
+// The rows of a selection: from the first row of any of its ranges to the
+// last row of any. Calc splits a selection the user drags over filtered rows
+// into ranges around them; the rows between count, as a hidden row does.
 std::int32_t SelectionRows(const uno::Any& selection) {
   Reference<css::sheet::XCellRangeAddressable> range(selection, UNO_QUERY);
-  if (range.is()) return RowCount(range->getRangeAddress());
+  if (range.is()) {
+    const css::table::CellRangeAddress address = range->getRangeAddress();
+    return address.EndRow - address.StartRow + 1;
+  }
   Reference<css::sheet::XSheetCellRangeContainer> ranges(selection, UNO_QUERY);
   if (ranges.is()) {
-    uno::Sequence<css::table::CellRangeAddress> addresses = ranges->getRangeAddresses();
-    if (addresses.hasElements()) return RowCount(addresses[0]);
+    const uno::Sequence<css::table::CellRangeAddress> addresses = ranges->getRangeAddresses();
+    if (addresses.hasElements()) {
+      sal_Int32 first = addresses[0].StartRow, last = addresses[0].EndRow;
+      for (const css::table::CellRangeAddress& a : addresses) {
+        first = std::min(first, a.StartRow);
+        last = std::max(last, a.EndRow);
+      }
+      return last - first + 1;
+    }
   }
   throw MethodNotSupported("Rows");
 }

@@ -88,10 +88,11 @@ TEST_F(OfficeTest, RowCountOfTheSelection) {
   const Case cases[] = {
       {"a range", {"B5:D7"}, 3},
       {"one cell", {"C9"}, 1},
-      {"several ranges: the first", {"A2:A5", "C1:C9"}, 4},
-      // Calc keeps the ranges of a selection from left to right, not in the
-      // order they were selected.
-      {"several ranges: the left-most", {"E1:E2", "A1:A30"}, 30},
+      // The rows from the first of every range to the last of every range,
+      // as Calc splits one the user dragged over filtered rows.
+      {"several ranges", {"A2:A5", "C1:C9"}, 9},
+      {"several ranges, the longest first", {"E1:E30", "A2:A3"}, 30},
+      {"ranges split by filtered rows", {"B1:C2", "B4:C4", "B7:C8"}, 8},
       {"a whole column", {"A1:A1048576"}, 1048576},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,18 @@
 
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/FilterOperator.hpp>
+#include <com/sun/star/sheet/TableFilterField.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSheetFilterDescriptor.hpp>
+#include <com/sun/star/sheet/XSheetFilterable.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -202,6 +213,59 @@ TEST_F(OfficeBatchTest, AFailureLeavesTheSheetAsTheRowByRowLoopDoes) {
     EXPECT_EQ(RunOnCalc(app, c.convert), expectedError);
     EXPECT_EQ(expectedError.empty(), c.badRow == 0);
     ExpectSameCells(FirstSheet(app), *memory, kFilled, kColumns);
+  }
+}
+
+// A row hidden or filtered out inside the selection counts as selected: Calc
+// splits a selection around filtered rows, and the batch converts the rows
+// from the selection's first to its last, as the user selected them.
+TEST_F(OfficeBatchTest, AHiddenOrFilteredRowInsideTheSelectionIsConverted) {
+  const Rows points = {{"55.1359311333", "61.6953231722", "193.944"},
+                       {"43.5", "60.25", "0"},
+                       {"-33.8", "65.9", "1200.5"},
+                       {"50", "62", "100"}};
+  InMemorySpreadsheet expected;
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 3; ++c) expected.SetText(r, c, points[r - 1][c - 1]);
+  expected.selectedRows = 4;
+  ASSERT_EQ(RunOnMemory(expected, sheet::ConvertWgsToSk42Row), "");
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered ? "filtered" : "hidden");
+    CalcApplication& app = Open();
+    const uno::Reference<css::sheet::XSpreadsheet> sheet = FirstSheet(app);
+    Type(sheet, 1, 1, points);
+    if (filtered) {
+      uno::Reference<css::sheet::XSheetFilterable> range(sheet->getCellRangeByName("A1:C4"), uno::UNO_QUERY_THROW);
+      uno::Reference<css::sheet::XSheetFilterDescriptor> filter = range->createFilterDescriptor(true);
+      uno::Reference<css::beans::XPropertySet>(filter, uno::UNO_QUERY_THROW)
+          ->setPropertyValue("ContainsHeader", uno::Any(false));
+      css::sheet::TableFilterField field;
+      field.Field = 0;
+      field.Operator = css::sheet::FilterOperator_NOT_EQUAL;
+      field.IsNumeric = true;
+      field.NumericValue = -33.8;
+      filter->setFilterFields(uno::Sequence<css::sheet::TableFilterField>(&field, 1));
+      range->filter(filter);
+      // What Calc makes of A1:A4 dragged over the filtered row 3.
+      uno::Reference<css::lang::XMultiServiceFactory> factory(app.Document(), uno::UNO_QUERY_THROW);
+      uno::Reference<css::sheet::XSheetCellRangeContainer> selection(
+          factory->createInstance("com.sun.star.sheet.SheetCellRanges"), uno::UNO_QUERY_THROW);
+      for (const char* part : {"A1:A2", "A4"})
+        selection->addRangeAddress(
+            uno::Reference<css::sheet::XCellRangeAddressable>(sheet->getCellRangeByName(Ou(part)), uno::UNO_QUERY_THROW)
+                ->getRangeAddress(),
+            false);
+      uno::Reference<css::view::XSelectionSupplier>(app.Document()->getCurrentController(), uno::UNO_QUERY_THROW)
+          ->select(uno::Any(selection));
+    } else {
+      uno::Reference<css::beans::XPropertySet>(
+          uno::Reference<css::table::XColumnRowRange>(sheet, uno::UNO_QUERY_THROW)->getRows()->getByIndex(2),
+          uno::UNO_QUERY_THROW)
+          ->setPropertyValue("IsVisible", uno::Any(false));
+      Select(app.Document(), "A1:A4");
+    }
+    EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), "");
+    ExpectSameCells(sheet, expected, 4, 8);
   }
 }
 
