@@ -434,6 +434,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         options.batch.header = true;
         break;
       case kSheet:
+        // Empty stands for the first sheet, which no name given can mean.
+        if (value.empty())
+          throw UsageError("--sheet: the sheet's name is empty (without --sheet, the first is converted)");
         options.sheet = value;
         break;
       case kFormat:

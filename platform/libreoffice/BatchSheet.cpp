@@ -13,6 +13,8 @@
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/CellProtection.hpp>
+#include <com/sun/star/util/XProtectable.hpp>
 
 namespace platform::libreoffice {
 
@@ -27,14 +29,28 @@ namespace {
 
 std::uint32_t Bit(std::int32_t column) { return 1u << (column - 1); }
 
+// Calc's words when a locked cell of a protected sheet is typed into.
+constexpr const char* kProtected = "Protected cells can not be modified";
+
 }  // namespace
 
 BatchSheet::BatchSheet(Reference<css::sheet::XSpreadsheet> sheet, ShownFormats& formats, std::int32_t rows,
                        std::int32_t blockRows)
     : sheet_(std::move(sheet)), formats_(formats), rows_(rows), blockRows_(blockRows) {}
 
-void BatchSheet::WriteOne(std::int32_t row, std::int32_t column, std::string_view text) const {
-  WriteCellText(Cell(row, column), text);
+void BatchSheet::WriteOne(std::int32_t row, std::int32_t column, std::string_view text) {
+  const Reference<css::table::XCell> cell = Cell(row, column);
+  if (SheetProtected()) {
+    css::util::CellProtection protection;
+    Reference<css::beans::XPropertySet>(cell, UNO_QUERY_THROW)->getPropertyValue("CellProtection") >>= protection;
+    if (protection.IsLocked) throw sheet::AutomationError(kProtected);
+  }
+  WriteCellText(cell, text);
+}
+
+bool BatchSheet::SheetProtected() {
+  if (!protected_) protected_ = Reference<css::util::XProtectable>(sheet_, UNO_QUERY_THROW)->isProtected();
+  return *protected_;
 }
 
 Reference<css::table::XCell> BatchSheet::Cell(std::int32_t row, std::int32_t column) const {
@@ -65,6 +81,10 @@ void BatchSheet::Write(std::int32_t row, std::int32_t column, std::string_view t
     return;
   }
   BlockRow& fetched = block_[row - first_];
+  if (fetched.locked & Bit(column)) {
+    SendHeld();
+    throw sheet::AutomationError(kProtected);
+  }
   fetched.held.push_back({column, std::string(text)});
   fetched.written |= Bit(column);
   anyHeld_ = true;
@@ -103,6 +123,11 @@ void BatchSheet::MarkCells(const Reference<css::table::XCellRange>& range) {
     sal_Int32 key = 0;
     Reference<css::beans::XPropertySet>(group, UNO_QUERY_THROW)->getPropertyValue("NumberFormat") >>= key;
     if (formats_.ShowsText(key)) mark(group->getRangeAddresses(), &BlockRow::shownAsText);
+    if (SheetProtected()) {
+      css::util::CellProtection protection;
+      Reference<css::beans::XPropertySet>(group, UNO_QUERY_THROW)->getPropertyValue("CellProtection") >>= protection;
+      if (protection.IsLocked) mark(group->getRangeAddresses(), &BlockRow::locked);
+    }
   }
   Reference<css::sheet::XSheetCellRanges> formulas =
       Reference<css::sheet::XCellRangesQuery>(range, UNO_QUERY_THROW)->queryContentCells(css::sheet::CellFlags::FORMULA);

@@ -15,10 +15,14 @@
 // - when an array write fails, the held-back cells are written one by one
 //   in the order they were given, up to the one that fails, whose error is
 //   then raised.
+// - on a protected sheet, a write to a locked cell sends the held-back writes
+//   and fails with Calc's reason, as typing into that cell does; the calls
+//   of the office's interface would write it.
 // Memory is bounded by the block: blockRows rows of the layout's columns.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +57,7 @@ class BatchSheet {
     std::uint32_t shownAsText = 0;            // bit c-1: the cell shows a date, time or truth value
     std::uint32_t formulas = 0;               // bit c-1: a formula, read on its own
     std::uint32_t written = 0;                // bit c-1: written since the fetch
+    std::uint32_t locked = 0;                 // bit c-1: locked on a protected sheet
     std::vector<Written> held;                // in the order given
   };
 
@@ -63,7 +68,8 @@ class BatchSheet {
   void SendOneByOne(std::size_t fromRow);
   css::uno::Sequence<css::uno::Sequence<rtl::OUString>> Lines(std::size_t start, std::size_t end, std::int32_t c1,
                                                               std::int32_t c2) const;
-  void WriteOne(std::int32_t row, std::int32_t column, std::string_view text) const;
+  void WriteOne(std::int32_t row, std::int32_t column, std::string_view text);
+  bool SheetProtected();
   css::uno::Reference<css::table::XCell> Cell(std::int32_t row, std::int32_t column) const;
 
   css::uno::Reference<css::sheet::XSpreadsheet> sheet_;
@@ -74,6 +80,7 @@ class BatchSheet {
   std::int32_t count_ = 0;
   std::vector<BlockRow> block_;
   bool anyHeld_ = false;
+  std::optional<bool> protected_;  // asked at the first call that needs it
 };
 
 }  // namespace platform::libreoffice

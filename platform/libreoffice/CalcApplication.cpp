@@ -11,6 +11,7 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XFramesSupplier.hpp>
 #include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
@@ -165,6 +166,7 @@ std::int32_t CalcApplication::SelectedRowCount() {
     Reference<css::sheet::XSpreadsheet> sheet = ActiveSheet(document);
     formats_.emplace(Reference<css::util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats());
     batch_.emplace(sheet, *formats_, rows, blockRows_);
+    batchDocument_ = document;
     progress_.Begin(controller->getFrame(), rows);
     return rows;
   });
@@ -223,6 +225,24 @@ void CalcApplication::FinishBatch() {
 void CalcApplication::ForgetBatch() {
   batch_.reset();
   formats_.reset();
+  batchDocument_.clear();
+}
+
+// Asked only after a call failed; an office that is gone or hangs keeps its
+// own error.
+bool CalcApplication::BatchDocumentClosed() {
+  if (!batchDocument_.is()) return false;
+  try {
+    return bridge_->Run([&] {
+      try {
+        return !batchDocument_->getCurrentController().is();
+      } catch (const css::lang::DisposedException& e) {
+        return !e.Message.startsWith("Binary URP bridge");
+      }
+    });
+  } catch (const AutomationError&) {
+    return false;
+  }
 }
 
 // Asked, a window without a document counts (the start centre, a document

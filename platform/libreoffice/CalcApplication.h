@@ -75,9 +75,13 @@ class CalcApplication : public sheet::SpreadsheetApplication {
     } catch (const sheet::AutomationError& e) {
       progress_.Drop();
       if (LeftUnanswered()) throw sheet::AutomationError(e.what() + LeftRunningNote());
+      // The office's own error for a closed document's cells names a line of its source.
+      if (BatchDocumentClosed()) throw sheet::NoAutomationObject();
       throw;
     }
   }
+  // Whether the user has closed the document of the batch under way.
+  bool BatchDocumentClosed();
   // Whether the office stopped answering with the user's work in it; then it
   // is never ended by us.
   bool LeftUnanswered() const { return userWorkSeen_ && bridge_->TimedOut(); }
@@ -104,7 +108,8 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   bool userWorkSeen_ = false;
   css::uno::Reference<css::frame::XModel> document_;
   BatchProgress progress_;
-  // While a batch runs: its document's number formats and its sheet.
+  // While a batch runs: its document, its number formats and its sheet.
+  css::uno::Reference<css::frame::XModel> batchDocument_;
   std::optional<ShownFormats> formats_;
   std::optional<BatchSheet> batch_;
 };

@@ -21,6 +21,7 @@
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XProtectable.hpp>
 
 #include "sheet/BatchFrame.h"
 #include "sheet/FixedRowSettings.h"
@@ -159,6 +160,23 @@ TEST_F(CliSheetFilesTest, ABadCellStopsTheRunNamingItsRowAndWritesNothing) {
   EXPECT_EQ(missing.errors, "perevod-cli: " + ods.string() + " has no sheet 'Nowhere' (its sheets: 'Sheet1')\n");
 }
 
+// A protected sheet is refused with Calc's reason, and nothing is written.
+TEST_F(CliSheetFilesTest, AProtectedSheetIsRefused) {
+  const fs::path ods = directory_ / "protected.ods", result = directory_ / "never.ods";
+  uno::Reference<css::frame::XModel> document(
+      loader_->loadComponentFromURL("private:factory/scalc", "_blank", 0, Property("Hidden", uno::Any(true))),
+      uno::UNO_QUERY_THROW);
+  Type(SheetOf(document), 1, 1, kWgsPoints);
+  uno::Reference<css::util::XProtectable>(SheetOf(document), uno::UNO_QUERY_THROW)->protect("");
+  uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
+      ->storeToURL(Ou("file://" + ods.string()), Property("FilterName", uno::Any(Ou("calc8"))));
+  uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+  const Outcome run = RunCli("wgs-to-sk42 --axial-meridian 63 -i " + ods.string() + " -o " + result.string(), directory_);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "perevod-cli: " + ods.string() + ", sheet 'Sheet1', row 1: Protected cells can not be modified\n");
+  EXPECT_FALSE(fs::exists(result));
+}
+
 // A CSV holds one sheet: the one converted, whichever sheet the file shows,
 // whatever its name, in a UTF-8 locale, one with a decimal comma, one this
 // machine has not generated, or none at all (as under cron).
@@ -295,6 +313,7 @@ TEST(CliSheetFileOptions, WhatASpreadsheetFileCannotTakeIsRefused) {
       {"sk42-to-wgs -i a.ods -o b.ods", "spreadsheet files are converted as the spreadsheet commands convert"},
       {"wgs-to-sk42 --axial-meridian 63 --keep-going -i a.ods -o b.ods", "stops at its first bad cell"},
       {"wgs-to-sk42 --axial-meridian 63 --russian-csv -i a.ods -o b.csv", "are for text files"},
+      {"wgs-to-sk42 --axial-meridian 63 --sheet '' -i a.ods -o b.ods", "--sheet: the sheet's name is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -23,6 +23,8 @@
 #include <com/sun/star/sheet/XSheetFilterable.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/util/CellProtection.hpp>
+#include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -266,6 +268,28 @@ TEST_F(OfficeBatchTest, AHiddenOrFilteredRowInsideTheSelectionIsConverted) {
     }
     EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), "");
     ExpectSameCells(sheet, expected, 4, 8);
+  }
+}
+
+// A protected sheet's locked cells are refused with Calc's reason, as typing
+// into them is; the cells the user unlocked are written.
+TEST_F(OfficeBatchTest, AProtectedSheetIsRefusedWhereItsCellsAreLocked) {
+  for (const bool outputsUnlocked : {false, true}) {
+    SCOPED_TRACE(outputsUnlocked ? "the outputs unlocked" : "every cell locked");
+    CalcApplication& app = Open();
+    const uno::Reference<css::sheet::XSpreadsheet> sheet = FirstSheet(app);
+    Type(sheet, 1, 1, {{kInputs[0][0], kInputs[0][1], kInputs[0][2]}, {kInputs[1][0], kInputs[1][1], kInputs[1][2]}});
+    if (outputsUnlocked) {
+      css::util::CellProtection unlocked;
+      unlocked.IsLocked = false;
+      uno::Reference<css::beans::XPropertySet>(sheet->getCellRangeByName("D1:H2"), uno::UNO_QUERY_THROW)
+          ->setPropertyValue("CellProtection", uno::Any(unlocked));
+    }
+    uno::Reference<css::util::XProtectable>(sheet, uno::UNO_QUERY_THROW)->protect("");
+    Select(app.Document(), "A1:A2");
+    EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), outputsUnlocked ? "" : "Protected cells can not be modified");
+    EXPECT_EQ(app.ReadCell(1, 4).kind, outputsUnlocked ? sheet::CellValue::Kind::Number : sheet::CellValue::Kind::Empty);
+    EXPECT_EQ(app.ReadCell(2, 8).kind, outputsUnlocked ? sheet::CellValue::Kind::Number : sheet::CellValue::Kind::Empty);
   }
 }
 

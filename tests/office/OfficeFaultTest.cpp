@@ -52,6 +52,28 @@ TEST_F(OfficeTest, AClosedDocumentIsNoObjectAndNothingIsWritten) {
   EXPECT_EQ(app.ReadCell(1, 4).number, 55.1);
 }
 
+// The user closes the batch's document while it runs: the next call that
+// reaches the office (the next block's read, the held writes' flush) fails as
+// a closed workbook does, not with the office's own words for it.
+TEST_F(OfficeTest, ADocumentClosedMidBatchIsNoObject) {
+  CalcOptions options = HeadlessOptions();
+  options.blockRows = 4;
+  for (const bool reading : {true, false}) {
+    SCOPED_TRACE(reading ? "the next block's read" : "the flush");
+    CalcApplication& app = Open(options);
+    Type(FirstSheet(app), 1, 1, {{"55.1"}, {"55.2"}, {"55.3"}, {"55.4"}, {"55.5"}, {"55.6"}});
+    Select(app.Document(), "A1:A6");
+    ASSERT_EQ(app.SelectedRowCount(), 6);
+    EXPECT_EQ(app.ReadCell(1, 1).number, 55.1);
+    app.WriteCell(1, 4, "55.1");
+    uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
+    if (reading)
+      EXPECT_EQ(ErrorOf([&] { app.ReadCell(5, 1); }), kNoObject);
+    else
+      EXPECT_EQ(ErrorOf([&] { app.BatchEnded(); }), kNoObject);
+  }
+}
+
 // The call waits on a stopped office when the office is killed; the watchdog
 // would take minutes, so only the office's end can have ended the call.
 TEST_F(OfficeTest, AnOfficeKilledDuringACallFailsAtOnceAndANewOneStarts) {
