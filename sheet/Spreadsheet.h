@@ -50,6 +50,9 @@ class SpreadsheetApplication {
   // display and to flush writes held back. A failure here on a completed
   // batch is that batch's error.
   virtual void BatchEnded() {}
+  // The program lets go of the instance, which stays open with the user's
+  // work; throws AutomationError for what the user must be told of it then.
+  virtual void Release() {}
 };
 
 // Starts a new instance ("create"); throws AutomationError when it cannot.

@@ -24,8 +24,12 @@ class SpreadsheetConnection {
   // new instance is held once creation has succeeded.
   void Open(SpreadsheetLauncher& launcher);
 
-  // Lets go of the application, which stays open with the user's work.
-  void Release() { application_.reset(); }
+  // Lets go of the application, which stays open with the user's work;
+  // throws what its Release throws, once it is let go.
+  void Release() {
+    const std::unique_ptr<SpreadsheetApplication> application = std::move(application_);
+    if (application) application->Release();
+  }
 
   // The application held now; null when empty.
   SpreadsheetApplication* Application() const { return application_.get(); }

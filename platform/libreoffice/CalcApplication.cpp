@@ -8,6 +8,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XFramesSupplier.hpp>
 #include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
@@ -75,24 +76,50 @@ CalcApplication::CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBr
     : process_(std::move(process)), bridge_(std::move(bridge)), blockRows_(blockRows) {
   context_ = bridge_->RemoteContext();
   desktop_ = bridge_->Run([&] { return css::frame::Desktop::create(context_); });
+  userDocuments_ = new UserDocuments;
+  bridge_->Run([&] {
+    Reference<css::document::XDocumentEventBroadcaster>(css::frame::theGlobalEventBroadcaster::get(context_),
+                                                         UNO_QUERY_THROW)
+        ->addDocumentEventListener(userDocuments_.get());
+    return 0;
+  });
 }
 
 CalcApplication::~CalcApplication() {
   try {
-    BatchEnded();
+    Release();
   } catch (const AutomationError&) {
   }
-  EndOfficeIfEmpty();
-  // Stopped or hung, and nothing of the user's in it when last seen.
-  if (!officeEnded_ && bridge_->TimedOut() && !userWorkSeen_) process_.Kill();
+}
+
+void CalcApplication::Release() {
+  if (released_) return;
+  released_ = true;
+  // Every call into a stopped office would wait for the watchdog.
+  const bool stopped = !officeEnded_ && process_.Stopped();
+  if (!stopped) {
+    try {
+      BatchEnded();
+    } catch (const AutomationError&) {
+    }
+    EndOfficeIfEmpty();
+  }
+  const bool unanswering = !officeEnded_ && (stopped || bridge_->TimedOut());
+  const bool leftWithUserWork = unanswering && userDocuments_->Any();
+  if (unanswering && !leftWithUserWork) {
+    process_.Kill();
+    officeEnded_ = true;
+  }
   ReleaseProxies();
   bridge_.reset();
+  if (leftWithUserWork) throw AutomationError("LibreOffice Calc does not respond" + LeftRunningNote());
 }
 
 // Our proxies go first, while the bridge can still release them.
 void CalcApplication::ReleaseProxies() {
   progress_.Drop();
   ForgetBatch();
+  userDocuments_->Forget();
   document_.clear();
   desktop_.clear();
   context_.clear();
@@ -119,7 +146,7 @@ void CalcApplication::AddWorkbook() {
         loader->loadComponentFromURL("private:factory/scalc", "_blank", 0, arguments), UNO_QUERY);
     if (!document.is() || !document->getCurrentController().is()) throw NoAutomationObject();
     document_ = document;
-    userWorkSeen_ = true;
+    userDocuments_->SetOwnWorkbook(Reference<uno::XInterface>(document, UNO_QUERY));
     if (visible_) document->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
     return 0;
   });
@@ -130,18 +157,12 @@ void CalcApplication::AddWorkbook() {
 // then the newest document with a window.
 Reference<css::frame::XModel> CalcApplication::CurrentDocument() {
   Reference<css::frame::XModel> current(desktop_->getCurrentComponent(), UNO_QUERY);
-  if (current.is() && current->getCurrentController().is()) {
-    userWorkSeen_ = true;
-    return current;
-  }
+  if (current.is() && current->getCurrentController().is()) return current;
   Reference<css::container::XIndexAccess> frames(
       Reference<css::frame::XFramesSupplier>(desktop_, UNO_QUERY_THROW)->getFrames(), UNO_QUERY_THROW);
   for (sal_Int32 i = frames->getCount(); i-- > 0;) {
     Reference<css::frame::XModel> document = DocumentOf(Reference<css::frame::XFrame>(frames->getByIndex(i), UNO_QUERY));
-    if (document.is()) {
-      userWorkSeen_ = true;
-      return document;
-    }
+    if (document.is()) return document;
   }
   throw NoAutomationObject();
 }
@@ -259,11 +280,10 @@ bool CalcApplication::HoldsAnything() {
 
 CalcApplication::Holdings CalcApplication::LookAtOffice() {
   try {
-    userWorkSeen_ = bridge_->Run([&] { return HoldsAnything(); });
+    return bridge_->Run([&] { return HoldsAnything(); }) ? Holdings::Anything : Holdings::Nothing;
   } catch (const AutomationError&) {
     return Holdings::Unknown;
   }
-  return userWorkSeen_ ? Holdings::UserWork : Holdings::Nothing;
 }
 
 // Each step is taken only on what the office holds right before it: it is
@@ -286,7 +306,7 @@ void CalcApplication::EndOfficeIfEmpty() {
   progress_.Drop();
   document_.clear();
   if (!process_.AwaitEnd(kTerminateTimeout)) {
-    if (LookAtOffice() == Holdings::UserWork) return;  // opened meanwhile
+    if (LookAtOffice() == Holdings::Anything) return;  // opened meanwhile
     process_.Kill();
   }
   officeEnded_ = true;

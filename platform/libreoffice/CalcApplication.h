@@ -8,8 +8,10 @@
 // being opened included), it is asked to terminate; if it agrees but has not
 // ended within a few seconds, it is killed unless it holds something again.
 // An office that refuses, or holds anything, is left running. An office that
-// stopped answering is killed at the release if it held nothing when last
-// seen; otherwise its errors say that it is left running, and where.
+// stopped answering (hung, or stopped by a signal) is killed at the release
+// if it held no document of the user's when it last told (our untouched new
+// workbook is none); otherwise its errors, and the release, say that it is
+// left running, and where. The release never waits on a stopped office.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +24,14 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <rtl/ref.hxx>
 
 #include "platform/libreoffice/BatchProgress.h"
 #include "platform/libreoffice/BatchSheet.h"
 #include "platform/libreoffice/CellAccess.h"
 #include "platform/libreoffice/OfficeBridge.h"
 #include "platform/libreoffice/OfficeProcess.h"
+#include "platform/libreoffice/UserDocuments.h"
 #include "sheet/Spreadsheet.h"
 
 namespace platform::libreoffice {
@@ -35,7 +39,7 @@ namespace platform::libreoffice {
 class CalcApplication : public sheet::SpreadsheetApplication {
  public:
   CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBridge> bridge, std::int32_t blockRows);
-  // Releases the connection; the office stays open with the user's work.
+  // Release() if it was not called, its message unsaid.
   ~CalcApplication() override;
 
   void Show() override;
@@ -46,6 +50,8 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   void WriteCell(std::int32_t row, std::int32_t column, std::string_view text) override;
   // Sends the batch's held-back writes and ends its progress.
   void BatchEnded() override;
+  // Releases the connection; the office stays open with the user's work.
+  void Release() override;
 
   const OfficeProcess& Process() const { return process_; }
   // Messages sent over the bridge so far, calls and releases.
@@ -56,6 +62,8 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   css::uno::Reference<css::uno::XComponentContext> Context() const { return context_; }
   // Whether we have ended the office, having found it holding nothing.
   bool OfficeEnded() const { return officeEnded_; }
+  // Whether a document of the user's was open when the office last told.
+  bool UserDocumentsOpen() const { return userDocuments_->Any(); }
   // Runs calls into the office under the watchdog, failures as
   // AutomationError; for what the interface lacks (files, sheets by name).
   template <class Calls>
@@ -84,14 +92,14 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   bool BatchDocumentClosed();
   // Whether the office stopped answering with the user's work in it; then it
   // is never ended by us.
-  bool LeftUnanswered() const { return userWorkSeen_ && bridge_->TimedOut(); }
+  bool LeftUnanswered() const { return userDocuments_->Any() && bridge_->TimedOut(); }
   std::string LeftRunningNote() const;
   css::uno::Reference<css::frame::XModel> CurrentDocument();
   css::uno::Reference<css::sheet::XSpreadsheet> ActiveSheet(const css::uno::Reference<css::frame::XModel>& document);
   void FinishBatch();
   void ForgetBatch();
   // What the office holds, as far as we know now.
-  enum class Holdings { Nothing, UserWork, Unknown };
+  enum class Holdings { Nothing, Anything, Unknown };
   Holdings LookAtOffice();
   bool HoldsAnything();
   void EndOfficeIfEmpty();
@@ -104,8 +112,9 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   const std::int32_t blockRows_;
   bool visible_ = false;
   bool officeEnded_ = false;
-  // Whether the office held a window or a document when we last looked.
-  bool userWorkSeen_ = false;
+  bool released_ = false;
+  // Told by the office of every document event.
+  rtl::Reference<UserDocuments> userDocuments_;
   css::uno::Reference<css::frame::XModel> document_;
   BatchProgress progress_;
   // While a batch runs: its document, its number formats and its sheet.

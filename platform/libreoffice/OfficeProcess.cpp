@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -29,14 +30,15 @@ namespace {
 // Starts the office in the background and returns at once, so that the
 // office is not our child; the background shell runs it, then removes its
 // profile and, once we have connected, the whole directory. Arguments: the
-// directory, "tied" or "free", then the office's command line. A tied office
-// has a watcher in its group that reads the pipe on descriptor 3 until its
-// write end closes, then kills the group, itself included; the group's id
-// goes into the directory for the remover (kRemoverScript).
+// directory, "tied" or "free", then the office's command line. The group's
+// id goes into the directory, for the remover (kRemoverScript) and for the
+// next start, should the group be killed. A tied office has a watcher in its
+// group that reads the pipe on descriptor 3 until its write end closes, then
+// kills the group, itself included.
 constexpr const char* kOfficeScript =
     "dir=$1 tie=$2; shift 2\n"
+    "echo $$ >\"$dir/group\"\n"
     "if [ \"$tie\" = tied ]; then\n"
-    "  echo $$ >\"$dir/group\"\n"
     "  (read -r _; kill -s KILL 0) <&3 &\n"
     "fi\n"
     "(\n"
@@ -90,9 +92,32 @@ std::string RandomHex(std::size_t bytes) {
   return text;
 }
 
-std::filesystem::path MakePrivateDirectory() {
+std::string TemporaryDirectory() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/perevod-calc-XXXXXX";
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+constexpr std::string_view kDirectoryPrefix = "perevod-calc-";
+
+// Ours, and its group gone: a directory without a group file is one being
+// made, or one whose office has not started yet.
+void RemoveDeadOfficeDirectories() {
+  std::error_code error;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(TemporaryDirectory(), error)) {
+    if (entry.path().filename().string().rfind(kDirectoryPrefix, 0) != 0) continue;
+    struct stat status;
+    if (lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) continue;
+    std::ifstream file(entry.path() / "group");
+    pid_t group = 0;
+    if (!(file >> group) || group <= 1) continue;
+    if (kill(-group, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
+std::filesystem::path MakePrivateDirectory() {
+  std::string pattern = TemporaryDirectory() + "/" + std::string(kDirectoryPrefix) + "XXXXXX";
   if (!mkdtemp(pattern.data()))  // mode 0700
     throw std::system_error(errno, std::generic_category(), "cannot create " + pattern);
   std::filesystem::path directory = pattern;
@@ -188,6 +213,26 @@ Descriptor::~Descriptor() { ::close(fd_); }
 
 bool OfficeProcess::Ended() const { return !std::filesystem::exists(directory / "profile"); }
 
+bool OfficeProcess::Stopped() const {
+  std::error_code error;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    std::getline(file, stat);
+    // "pid (name) state parent group ...", where the name may hold anything.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;  // gone meanwhile
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    char state = 0;
+    pid_t parent = 0, processGroup = 0;
+    if (fields >> state >> parent >> processGroup && processGroup == this->processGroup && (state == 'T' || state == 't'))
+      return true;
+  }
+  return false;
+}
+
 std::string OfficeProcess::LastLogLine() const {
   std::ifstream log(directory / "soffice.log");
   std::string line, last;
@@ -214,6 +259,7 @@ bool OfficeProcess::AwaitEnd(std::chrono::milliseconds timeout) const {
 
 OfficeProcess StartOffice(const std::filesystem::path& programDir, const CalcOptions& options) {
   OfficeProcess office;
+  RemoveDeadOfficeDirectories();
   office.directory = MakePrivateDirectory();
   office.pipeName = "perevod-" + RandomHex(16);
 

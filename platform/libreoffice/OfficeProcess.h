@@ -31,8 +31,8 @@ struct OfficeProcess {
   // The office's process group, a session of its own; beside the office it
   // holds the shell that removes the profile when the office ends.
   pid_t processGroup = 0;
-  // Readable only by the user: profile/, soffice.log and the office's
-  // temporary files.
+  // Readable only by the user: profile/, soffice.log, group (the process
+  // group's id) and the office's temporary files.
   std::filesystem::path directory;
   // The name of the pipe the office accepts the bridge on.
   std::string pipeName;
@@ -44,6 +44,9 @@ struct OfficeProcess {
 
   // Whether the office has ended (its shell has removed the profile).
   bool Ended() const;
+  // Whether a process of the office's group is stopped (by SIGSTOP, SIGTSTP
+  // or a debugger): then nothing in it answers.
+  bool Stopped() const;
   // The last line the office wrote, for an error message.
   std::string LastLogLine() const;
   // Lets the shell remove the whole directory when the office ends.
@@ -56,6 +59,8 @@ struct OfficeProcess {
 };
 
 // Starts soffice from programDir; throws std::runtime_error when it cannot.
+// The directories of our offices that are gone (killed with their group, so
+// that nothing of theirs could remove them) are removed first.
 OfficeProcess StartOffice(const std::filesystem::path& programDir, const CalcOptions& options);
 
 }  // namespace platform::libreoffice

@@ -128,16 +128,20 @@ TEST_F(OfficeTest, CallsIntoAnEndingOfficeFailWithoutASignal) {
 
 constexpr const char* kTimedOut = "LibreOffice Calc did not respond within 1 s; the connection to it has been closed";
 
-// With the user's workbook in it, the office is never ended: the error says
-// where it is left, and letting go of it, as at the program's end, leaves it.
+// With the user's work in it (here typed into the program's workbook), the
+// office is never ended: the error says where it is left, and letting go of
+// it, as at the program's end, says so again and leaves it.
 TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
   CalcOptions options = HeadlessOptions();
   options.callTimeout = std::chrono::milliseconds(1000);
   CalcApplication& app = Open(options);
+  app.WriteCell(1, 1, "7");
+  ASSERT_TRUE(WaitFor([&] { return app.UserDocumentsOpen(); }, std::chrono::seconds(60)));
   const OfficeProcess office = app.Process();
   Stop(office);
-  const std::string timedOut = kTimedOut + std::string(", and the office is left running with its documents (process group ") +
-                               std::to_string(office.processGroup) + ", files in " + office.directory.string() + ")";
+  const std::string leftRunning = ", and the office is left running with its documents (process group " +
+                                  std::to_string(office.processGroup) + ", files in " + office.directory.string() + ")";
+  const std::string timedOut = kTimedOut + leftRunning;
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(ErrorOf([&] { app.ReadCell(1, 1); }), timedOut);
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1000));
@@ -145,6 +149,7 @@ TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
   const std::uint64_t sent = app.BridgeMessages();
   EXPECT_EQ(ErrorOf([&] { app.WriteCell(1, 1, "1"); }), timedOut);
   EXPECT_EQ(app.BridgeMessages(), sent);
+  EXPECT_EQ(ErrorOf([&] { app.Release(); }), "LibreOffice Calc does not respond" + leftRunning);
   apps_.clear();
   EXPECT_EQ(kill(-office.processGroup, 0), 0);
   EXPECT_FALSE(office.Ended());
@@ -161,6 +166,45 @@ TEST_F(OfficeTest, AStoppedOfficeWithNothingOfTheUsersEndsWithTheRelease) {
   EXPECT_EQ(ErrorOf([&] { app.AddWorkbook(); }), kTimedOut);
   apps_.clear();
   EXPECT_TRUE(AwaitGroupEnd(office, std::chrono::seconds(60)));
+  EXPECT_FALSE(std::filesystem::exists(office.directory));
+}
+
+// Stopped with the program's untouched new workbook, or with no document at
+// all: letting go, as at the program's end, ends the office and its files at
+// once, without a word; it never waits for the watchdog (ten minutes here).
+// A batch after the stop says nothing of documents there are none of.
+TEST_F(OfficeTest, AStoppedOfficeWithoutTheUsersDocumentsEndsAtOnceWithTheRelease) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "no document" : "the untouched new workbook");
+    CalcOptions options = HeadlessOptions();
+    options.callTimeout = std::chrono::minutes(10);
+    CalcApplication& app = Open(options);
+    if (closed) uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
+    const OfficeProcess office = app.Process();
+    Stop(office);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(ErrorOf([&] { app.Release(); }), "no error");
+    EXPECT_LT(Clock::now() - start, std::chrono::minutes(5));
+    EXPECT_TRUE(AwaitGroupEnd(office, std::chrono::seconds(60)));
+    EXPECT_FALSE(std::filesystem::exists(office.directory));
+  }
+  CalcOptions options = HeadlessOptions();
+  options.callTimeout = std::chrono::milliseconds(1000);
+  CalcApplication& app = Open(options);
+  uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
+  Stop(app.Process());
+  EXPECT_EQ(ErrorOf([&] { app.SelectedRowCount(); }), kTimedOut);
+}
+
+// The user ends a stopped office with kill on its group, as the box says
+// where: nothing of the office can remove its directory, and the next office
+// started removes it.
+TEST_F(OfficeTest, AKilledOfficesDirectoryGoesAtTheNextStart) {
+  const OfficeProcess office = Open().Process();
+  Signal(office, SIGKILL);
+  ASSERT_TRUE(AwaitGroupEnd(office, std::chrono::seconds(60)));
+  ASSERT_TRUE(std::filesystem::exists(office.directory));
+  Start();
   EXPECT_FALSE(std::filesystem::exists(office.directory));
 }
 
