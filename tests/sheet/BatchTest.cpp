@@ -392,6 +392,24 @@ TEST_F(Batch, EveryEndIsReportedAndTheFirstErrorWins) {
   }
 }
 
+// At the program's end the connection lets go of the application, and what
+// its release has to tell the user (an office left running) reaches the
+// error box.
+TEST(Connection, ReleaseLetsGoAndPassesOnWhatTheApplicationTells) {
+  class LeftRunning : public InMemorySpreadsheet {
+   public:
+    void Release() override { throw sheet::AutomationError("left running"); }
+  };
+  sheet::SpreadsheetConnection connection(std::make_unique<LeftRunning>());
+  try {
+    connection.Release();
+    ADD_FAILURE() << "nothing told";
+  } catch (const sheet::AutomationError& e) {
+    EXPECT_STREQ(e.what(), "left running");
+  }
+  EXPECT_EQ(connection.Application(), nullptr);
+}
+
 TEST(Connection, WithoutOneEveryOperationNamesTheMissingObject) {
   sheet::SpreadsheetConnection never;
   sheet::SpreadsheetConnection released(std::make_unique<InMemorySpreadsheet>());
