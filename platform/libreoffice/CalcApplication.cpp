@@ -8,7 +8,6 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XFramesSupplier.hpp>
 #include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
@@ -18,6 +17,7 @@
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
@@ -76,13 +76,6 @@ CalcApplication::CalcApplication(OfficeProcess process, std::unique_ptr<OfficeBr
     : process_(std::move(process)), bridge_(std::move(bridge)), blockRows_(blockRows) {
   context_ = bridge_->RemoteContext();
   desktop_ = bridge_->Run([&] { return css::frame::Desktop::create(context_); });
-  userDocuments_ = new UserDocuments;
-  bridge_->Run([&] {
-    Reference<css::document::XDocumentEventBroadcaster>(css::frame::theGlobalEventBroadcaster::get(context_),
-                                                         UNO_QUERY_THROW)
-        ->addDocumentEventListener(userDocuments_.get());
-    return 0;
-  });
 }
 
 CalcApplication::~CalcApplication() {
@@ -105,7 +98,7 @@ void CalcApplication::Release() {
     EndOfficeIfEmpty();
   }
   const bool unanswering = !officeEnded_ && (stopped || bridge_->TimedOut());
-  const bool leftWithUserWork = unanswering && userDocuments_->Any();
+  const bool leftWithUserWork = unanswering && userWorkSeen_;
   if (unanswering && !leftWithUserWork) {
     process_.Kill();
     officeEnded_ = true;
@@ -119,7 +112,6 @@ void CalcApplication::Release() {
 void CalcApplication::ReleaseProxies() {
   progress_.Drop();
   ForgetBatch();
-  userDocuments_->Forget();
   document_.clear();
   desktop_.clear();
   context_.clear();
@@ -146,7 +138,6 @@ void CalcApplication::AddWorkbook() {
         loader->loadComponentFromURL("private:factory/scalc", "_blank", 0, arguments), UNO_QUERY);
     if (!document.is() || !document->getCurrentController().is()) throw NoAutomationObject();
     document_ = document;
-    userDocuments_->SetOwnWorkbook(Reference<uno::XInterface>(document, UNO_QUERY));
     if (visible_) document->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
     return 0;
   });
@@ -157,12 +148,18 @@ void CalcApplication::AddWorkbook() {
 // then the newest document with a window.
 Reference<css::frame::XModel> CalcApplication::CurrentDocument() {
   Reference<css::frame::XModel> current(desktop_->getCurrentComponent(), UNO_QUERY);
-  if (current.is() && current->getCurrentController().is()) return current;
+  if (current.is() && current->getCurrentController().is()) {
+    if (current != document_) userWorkSeen_ = true;
+    return current;
+  }
   Reference<css::container::XIndexAccess> frames(
       Reference<css::frame::XFramesSupplier>(desktop_, UNO_QUERY_THROW)->getFrames(), UNO_QUERY_THROW);
   for (sal_Int32 i = frames->getCount(); i-- > 0;) {
     Reference<css::frame::XModel> document = DocumentOf(Reference<css::frame::XFrame>(frames->getByIndex(i), UNO_QUERY));
-    if (document.is()) return document;
+    if (document.is()) {
+      if (document != document_) userWorkSeen_ = true;
+      return document;
+    }
   }
   throw NoAutomationObject();
 }
@@ -206,6 +203,7 @@ CellValue CalcApplication::ReadCell(std::int32_t row, std::int32_t column) {
 }
 
 void CalcApplication::WriteCell(std::int32_t row, std::int32_t column, std::string_view text) {
+  userWorkSeen_ = true;  // what we write is the user's
   Run([&] {
     if (batch_)
       batch_->Write(row, column, text);
@@ -268,22 +266,35 @@ bool CalcApplication::BatchDocumentClosed() {
 
 // Asked, a window without a document counts (the start centre, a document
 // window being filled), and so does a document without a window (hidden, or
-// not yet given one).
-bool CalcApplication::HoldsAnything() {
+// not yet given one); our new workbook, while unmodified, is not the user's.
+CalcApplication::Holdings CalcApplication::WhatOfficeHolds() {
   Reference<css::container::XIndexAccess> frames(
       Reference<css::frame::XFramesSupplier>(desktop_, UNO_QUERY_THROW)->getFrames(), UNO_QUERY_THROW);
-  if (frames->getCount() > 0) return true;
-  Reference<css::container::XEnumerationAccess> documents(css::frame::theGlobalEventBroadcaster::get(context_),
-                                                          UNO_QUERY_THROW);
-  return documents->createEnumeration()->hasMoreElements();
+  Reference<css::container::XEnumeration> documents =
+      Reference<css::container::XEnumerationAccess>(css::frame::theGlobalEventBroadcaster::get(context_),
+                                                    UNO_QUERY_THROW)
+          ->createEnumeration();
+  const sal_Int32 frameCount = frames->getCount();
+  if (frameCount == 0 && !documents->hasMoreElements()) return Holdings::Nothing;
+  Reference<css::util::XModifiable> own(document_, UNO_QUERY);
+  if (!own.is() || own->isModified()) return Holdings::UserWork;
+  for (sal_Int32 i = 0; i < frameCount; ++i)
+    if (DocumentOf(Reference<css::frame::XFrame>(frames->getByIndex(i), UNO_QUERY)) != document_)
+      return Holdings::UserWork;
+  while (documents->hasMoreElements())
+    if (Reference<css::frame::XModel>(documents->nextElement(), UNO_QUERY) != document_) return Holdings::UserWork;
+  return Holdings::OwnWorkbook;
 }
 
 CalcApplication::Holdings CalcApplication::LookAtOffice() {
+  Holdings holdings;
   try {
-    return bridge_->Run([&] { return HoldsAnything(); }) ? Holdings::Anything : Holdings::Nothing;
+    holdings = bridge_->Run([&] { return WhatOfficeHolds(); });
   } catch (const AutomationError&) {
     return Holdings::Unknown;
   }
+  userWorkSeen_ = holdings == Holdings::UserWork;
+  return holdings;
 }
 
 // Each step is taken only on what the office holds right before it: it is
@@ -306,7 +317,8 @@ void CalcApplication::EndOfficeIfEmpty() {
   progress_.Drop();
   document_.clear();
   if (!process_.AwaitEnd(kTerminateTimeout)) {
-    if (LookAtOffice() == Holdings::Anything) return;  // opened meanwhile
+    const Holdings now = LookAtOffice();
+    if (now == Holdings::OwnWorkbook || now == Holdings::UserWork) return;  // opened meanwhile
     process_.Kill();
   }
   officeEnded_ = true;

@@ -9,8 +9,8 @@
 // ended within a few seconds, it is killed unless it holds something again.
 // An office that refuses, or holds anything, is left running. An office that
 // stopped answering (hung, or stopped by a signal) is killed at the release
-// if it held no document of the user's when it last told (our untouched new
-// workbook is none); otherwise its errors, and the release, say that it is
+// if it held nothing of the user's when last seen (our new workbook, untouched,
+// is not the user's); otherwise its errors, and the release, say that it is
 // left running, and where. The release never waits on a stopped office.
 #pragma once
 
@@ -24,14 +24,12 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
-#include <rtl/ref.hxx>
 
 #include "platform/libreoffice/BatchProgress.h"
 #include "platform/libreoffice/BatchSheet.h"
 #include "platform/libreoffice/CellAccess.h"
 #include "platform/libreoffice/OfficeBridge.h"
 #include "platform/libreoffice/OfficeProcess.h"
-#include "platform/libreoffice/UserDocuments.h"
 #include "sheet/Spreadsheet.h"
 
 namespace platform::libreoffice {
@@ -62,8 +60,6 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   css::uno::Reference<css::uno::XComponentContext> Context() const { return context_; }
   // Whether we have ended the office, having found it holding nothing.
   bool OfficeEnded() const { return officeEnded_; }
-  // Whether a document of the user's was open when the office last told.
-  bool UserDocumentsOpen() const { return userDocuments_->Any(); }
   // Runs calls into the office under the watchdog, failures as
   // AutomationError; for what the interface lacks (files, sheets by name).
   template <class Calls>
@@ -92,16 +88,16 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   bool BatchDocumentClosed();
   // Whether the office stopped answering with the user's work in it; then it
   // is never ended by us.
-  bool LeftUnanswered() const { return userDocuments_->Any() && bridge_->TimedOut(); }
+  bool LeftUnanswered() const { return userWorkSeen_ && bridge_->TimedOut(); }
   std::string LeftRunningNote() const;
   css::uno::Reference<css::frame::XModel> CurrentDocument();
   css::uno::Reference<css::sheet::XSpreadsheet> ActiveSheet(const css::uno::Reference<css::frame::XModel>& document);
   void FinishBatch();
   void ForgetBatch();
   // What the office holds, as far as we know now.
-  enum class Holdings { Nothing, Anything, Unknown };
+  enum class Holdings { Nothing, OwnWorkbook, UserWork, Unknown };
   Holdings LookAtOffice();
-  bool HoldsAnything();
+  Holdings WhatOfficeHolds();
   void EndOfficeIfEmpty();
   void ReleaseProxies();
 
@@ -113,8 +109,10 @@ class CalcApplication : public sheet::SpreadsheetApplication {
   bool visible_ = false;
   bool officeEnded_ = false;
   bool released_ = false;
-  // Told by the office of every document event.
-  rtl::Reference<UserDocuments> userDocuments_;
+  // Whether the office held something of the user's when we last looked: a
+  // window or document other than our new workbook, that one once modified,
+  // or a document we wrote into.
+  bool userWorkSeen_ = false;
   css::uno::Reference<css::frame::XModel> document_;
   BatchProgress progress_;
   // While a batch runs: its document, its number formats and its sheet.

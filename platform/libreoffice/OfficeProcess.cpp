@@ -103,7 +103,8 @@ constexpr std::string_view kDirectoryPrefix = "perevod-calc-";
 // made, or one whose office has not started yet.
 void RemoveDeadOfficeDirectories() {
   std::error_code error;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(TemporaryDirectory(), error)) {
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(TemporaryDirectory(), error)) {
     if (entry.path().filename().string().rfind(kDirectoryPrefix, 0) != 0) continue;
     struct stat status;
     if (lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) continue;
@@ -227,8 +228,8 @@ bool OfficeProcess::Stopped() const {
     std::istringstream fields(stat.substr(nameEnd + 1));
     char state = 0;
     pid_t parent = 0, processGroup = 0;
-    if (fields >> state >> parent >> processGroup && processGroup == this->processGroup && (state == 'T' || state == 't'))
-      return true;
+    const bool member = fields >> state >> parent >> processGroup && processGroup == this->processGroup;
+    if (member && (state == 'T' || state == 't')) return true;
   }
   return false;
 }

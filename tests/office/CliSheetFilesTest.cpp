@@ -171,9 +171,11 @@ TEST_F(CliSheetFilesTest, AProtectedSheetIsRefused) {
   uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
       ->storeToURL(Ou("file://" + ods.string()), Property("FilterName", uno::Any(Ou("calc8"))));
   uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
-  const Outcome run = RunCli("wgs-to-sk42 --axial-meridian 63 -i " + ods.string() + " -o " + result.string(), directory_);
+  const Outcome run =
+      RunCli("wgs-to-sk42 --axial-meridian 63 -i " + ods.string() + " -o " + result.string(), directory_);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "perevod-cli: " + ods.string() + ", sheet 'Sheet1', row 1: Protected cells can not be modified\n");
+  EXPECT_EQ(run.errors,
+            "perevod-cli: " + ods.string() + ", sheet 'Sheet1', row 1: Protected cells can not be modified\n");
   EXPECT_FALSE(fs::exists(result));
 }
 

@@ -288,8 +288,10 @@ TEST_F(OfficeBatchTest, AProtectedSheetIsRefusedWhereItsCellsAreLocked) {
     uno::Reference<css::util::XProtectable>(sheet, uno::UNO_QUERY_THROW)->protect("");
     Select(app.Document(), "A1:A2");
     EXPECT_EQ(RunOnCalc(app, sheet::ConvertWgsToSk42Row), outputsUnlocked ? "" : "Protected cells can not be modified");
-    EXPECT_EQ(app.ReadCell(1, 4).kind, outputsUnlocked ? sheet::CellValue::Kind::Number : sheet::CellValue::Kind::Empty);
-    EXPECT_EQ(app.ReadCell(2, 8).kind, outputsUnlocked ? sheet::CellValue::Kind::Number : sheet::CellValue::Kind::Empty);
+    using Kind = sheet::CellValue::Kind;
+    const Kind written = outputsUnlocked ? Kind::Number : Kind::Empty;
+    EXPECT_EQ(app.ReadCell(1, 4).kind, written);
+    EXPECT_EQ(app.ReadCell(2, 8).kind, written);
   }
 }
 

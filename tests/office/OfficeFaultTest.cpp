@@ -136,7 +136,6 @@ TEST_F(OfficeTest, AStoppedOfficeEndsInTheWatchdogsError) {
   options.callTimeout = std::chrono::milliseconds(1000);
   CalcApplication& app = Open(options);
   app.WriteCell(1, 1, "7");
-  ASSERT_TRUE(WaitFor([&] { return app.UserDocumentsOpen(); }, std::chrono::seconds(60)));
   const OfficeProcess office = app.Process();
   Stop(office);
   const std::string leftRunning = ", and the office is left running with its documents (process group " +
