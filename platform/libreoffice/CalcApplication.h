@@ -73,7 +73,7 @@ class CalcApplication : public sheet::SpreadsheetApplication {
  private:
   template <class Calls>
   auto Run(Calls&& calls) -> decltype(calls()) {
-    if (officeEnded_) throw sheet::NoAutomationObject();
+    if (officeEnded_ || released_) throw sheet::NoAutomationObject();
     try {
       return bridge_->Run(std::forward<Calls>(calls));
     } catch (const sheet::AutomationError& e) {

@@ -168,24 +168,64 @@ TEST_F(OfficeTest, AStoppedOfficeWithNothingOfTheUsersEndsWithTheRelease) {
   EXPECT_FALSE(std::filesystem::exists(office.directory));
 }
 
-// Stopped with the program's untouched new workbook, or with no document at
-// all: letting go, as at the program's end, ends the office and its files at
-// once, without a word; it never waits for the watchdog (ten minutes here).
-// A batch after the stop says nothing of documents there are none of.
-TEST_F(OfficeTest, AStoppedOfficeWithoutTheUsersDocumentsEndsAtOnceWithTheRelease) {
-  for (const bool closed : {false, true}) {
-    SCOPED_TRACE(closed ? "no document" : "the untouched new workbook");
+// Stopped, the office is let go at once, as at the program's end, never
+// waiting for the watchdog (ten minutes here): ended with its files, without
+// a word, if it held nothing of the user's when last seen (the program's new
+// workbook, untouched, is not the user's); otherwise left running, and the
+// release says where. A batch after the stop says nothing of documents there
+// are none of.
+TEST_F(OfficeTest, AStoppedOfficeIsEndedAtOnceWithTheReleaseUnlessItHoldsTheUsersWork) {
+  struct Case {
+    const char* what;
+    std::function<void(CalcApplication&)> before;
+    bool usersWork;
+  };
+  const auto looked = [](CalcApplication& app) { app.BatchEnded(); };
+  const Case cases[] = {
+      {"the untouched new workbook", [](CalcApplication&) {}, false},
+      {"the untouched new workbook, looked at", looked, false},
+      {"no document",
+       [](CalcApplication& app) {
+         uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
+       },
+       false},
+      {"the workbook a batch wrote into", [](CalcApplication& app) { app.WriteCell(1, 4, "55.1"); }, true},
+      {"the workbook typed into, looked at",
+       [&](CalcApplication& app) {
+         Type(FirstSheet(app), 1, 1, {{"7"}});
+         looked(app);
+       },
+       true},
+      {"a document the user opened, looked at",
+       [&](CalcApplication& app) {
+         uno::Reference<css::frame::XComponentLoader>(app.Desktop(), uno::UNO_QUERY_THROW)
+             ->loadComponentFromURL("private:factory/scalc", "_blank", 0, Property("Hidden", uno::Any(true)));
+         looked(app);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     CalcOptions options = HeadlessOptions();
     options.callTimeout = std::chrono::minutes(10);
     CalcApplication& app = Open(options);
-    if (closed) uno::Reference<css::util::XCloseable>(app.Document(), uno::UNO_QUERY_THROW)->close(true);
+    c.before(app);
     const OfficeProcess office = app.Process();
     Stop(office);
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(ErrorOf([&] { app.Release(); }), "no error");
+    const std::string told = ErrorOf([&] { app.Release(); });
     EXPECT_LT(Clock::now() - start, std::chrono::minutes(5));
-    EXPECT_TRUE(AwaitGroupEnd(office, std::chrono::seconds(60)));
-    EXPECT_FALSE(std::filesystem::exists(office.directory));
+    if (c.usersWork) {
+      EXPECT_EQ(told, "LibreOffice Calc does not respond, and the office is left running with its documents "
+                      "(process group " + std::to_string(office.processGroup) + ", files in " +
+                          office.directory.string() + ")");
+      EXPECT_EQ(kill(-office.processGroup, 0), 0);
+      EXPECT_FALSE(office.Ended());
+    } else {
+      EXPECT_EQ(told, "no error");
+      EXPECT_TRUE(AwaitGroupEnd(office, std::chrono::seconds(60)));
+      EXPECT_FALSE(std::filesystem::exists(office.directory));
+    }
   }
   CalcOptions options = HeadlessOptions();
   options.callTimeout = std::chrono::milliseconds(1000);
