@@ -19,7 +19,6 @@
 #include "sheet/Row.h"
 #include "sheet/RowConversions.h"
 #include "sheet/SheetColumn.h"
-#include "tests/golden/GoldenTable.h"
 #include "tests/support/CliArguments.h"
 #include "tests/support/InMemoryRow.h"
 #if PEREVOD_GOLDEN_ARRAYS
