@@ -34,6 +34,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geodesy/FastPathGates.h"
 #include "geodesy/Faults.h"
 
 namespace geodesy {
@@ -65,14 +66,12 @@ inline double Clearance(long double v, double e) {
 // A value both paths hold alike.
 inline Bounded Exact(long double v) { return {v, bounded::Magnitude(v), 0}; }
 
-// Whether a value is one the fast path takes: 0, or of a magnitude from 2^-100
-// to `largest`, with its bound. The values the gates let in keep every
-// magnitude of the formulas within 2^-800 .. 2^800, so that no bound loses
-// digits to the range of double.
+// Whether a value is one the fast path takes: 0, or of a magnitude from
+// kSmallestMagnitude to `largest`, with its bound (FastPathGates.h).
 inline bool WithinGate(const Bounded& x, long double largest) {
   const long double m = std::fabs(x.v);
   const long double e = bounded::Used(x.e);
-  return (m == 0 && x.e == 0) || (m - e >= 0x1p-100L && m + e <= largest);
+  return (m == 0 && x.e == 0) || (m - e >= fast_path_gates::kSmallestMagnitude && m + e <= largest);
 }
 
 // Operands whose bounds are both 0 give the exact path's own result.

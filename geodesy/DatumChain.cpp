@@ -1,5 +1,6 @@
 #include "geodesy/DatumChain.h"
 
+#include "geodesy/DatumFormulas.h"
 #include "geodesy/DatumShift.h"
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
@@ -59,29 +60,40 @@ FixedElementSource::FixedElementSource(const TransformElements& pzToWgs,
 
 GeodeticPoint DatumStage(const GeodeticPoint& point, const Ellipsoid& source,
                          const Ellipsoid& target, const TransformElements& elements) {
+  using datum_formulas::Point;
   return Checked([&] {
-    // `point` in decimal degrees; the shift takes radians and gives arc seconds.
-    const double latitudeRadians = RoundToDouble(point.B * DegToRad);
-    const double longitudeRadians = RoundToDouble(point.L * DegToRad);
-    const DatumShift s =
-        MolodenskyShift({latitudeRadians, longitudeRadians, point.H}, source, target, elements);
-    const double dBDegrees = RoundToDouble(s.dB / 3600.0L);
-    const double dLDegrees = RoundToDouble(s.dL / 3600.0L);
-    // Back from the radians, not from the degrees the point came in with.
-    return GeodeticPoint{RoundToDouble(latitudeRadians * RadToDeg + dBDegrees),
-                         RoundToDouble(longitudeRadians * RadToDeg + dLDegrees),
-                         RoundToDouble(static_cast<long double>(point.H) + s.dH)};
+    // The shift takes radians and gives arc seconds.
+    const auto shift = [&](long double B, long double L, long double H) {
+      const DatumShift s = MolodenskyShift(
+          {static_cast<double>(B), static_cast<double>(L), static_cast<double>(H)}, source, target,
+          elements);
+      return datum_formulas::Shift<long double>{s.dB, s.dL, s.dH};
+    };
+    const Point<long double> p =
+        datum_formulas::StageTerms(Point<long double>{point.B, point.L, point.H}, shift);
+    return GeodeticPoint{static_cast<double>(p.B), static_cast<double>(p.L),
+                         static_cast<double>(p.H)};
   });
 }
 
+namespace {
+
+GeodeticPoint Through(const datum_formulas::ChainStage (&stages)[2], const GeodeticPoint& point,
+                      ElementSource& sets) {
+  GeodeticPoint p = point;
+  for (const datum_formulas::ChainStage& stage : stages)
+    p = DatumStage(p, stage.source, stage.target, datum_formulas::ElementsOf(stage, sets));
+  return p;
+}
+
+}  // namespace
+
 GeodeticPoint WgsToSk42(const GeodeticPoint& point, ElementSource& sets) {
-  const GeodeticPoint pz = DatumStage(point, WGS84, PZ90, Negated(sets.PzToWgsElements()));
-  return DatumStage(pz, PZ90, Krasovsky, Negated(sets.Sk42ToPzElements()));
+  return Through(datum_formulas::kWgsToSk42, point, sets);
 }
 
 GeodeticPoint Sk42ToWgs(const GeodeticPoint& point, ElementSource& sets) {
-  const GeodeticPoint pz = DatumStage(point, Krasovsky, PZ90, sets.Sk42ToPzElements());
-  return DatumStage(pz, PZ90, WGS84, sets.PzToWgsElements());
+  return Through(datum_formulas::kSk42ToWgs, point, sets);
 }
 
 }  // namespace geodesy

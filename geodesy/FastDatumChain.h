@@ -1,5 +1,6 @@
-// The datum chain on the fast path: the exact chain's formulas in bounded
-// arithmetic (Bounded.h), with the fast functions at their leaves.
+// The datum chain on the fast path: the exact chain's formulas
+// (DatumFormulas.h) in bounded arithmetic (Bounded.h), with the fast
+// functions at their leaves.
 #pragma once
 
 #include <optional>
@@ -19,10 +20,11 @@ struct BoundedPoint {
 inline bool Decided(const BoundedPoint& p) { return p.B.e == 0 && p.L.e == 0 && p.H.e == 0; }
 
 // The chains of DatumChain.h, asking the element source in the same order.
-// Empty where the fast path does not take the point (its gates: finite
-// values, |B|, |L| <= 10^4 degrees, |H| <= 10^6 m, elements within 10^4 m,
-// arc seconds and 10^-2 in scale, each either 0 or at least 2^-100) or where a bound cannot be formed; the exact
-// chain then takes it, and so reports any fault itself. Start from clear
+// Empty where the fast path does not take the point (its gates,
+// FastPathGates.h: finite values, |B|, |L| <= 10^4 degrees, |H| <= 10^6 m,
+// elements within 10^4 m, arc seconds and 10^-2 in scale, each either 0 or at
+// least 2^-100) or where a bound cannot be formed; the exact chain then takes
+// it, and so reports any fault itself. Start from clear
 // floating-point flags; they are clear again on return.
 std::optional<BoundedPoint> FastWgsToSk42(const BoundedPoint& point, ElementSource& sets);
 std::optional<BoundedPoint> FastSk42ToWgs(const BoundedPoint& point, ElementSource& sets);

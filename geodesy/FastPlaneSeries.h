@@ -1,5 +1,6 @@
-// The plane series on the fast path: PlaneSeries.cpp's formulas in bounded
-// arithmetic (Bounded.h), with the fast functions at their leaves.
+// The plane series on the fast path: the exact series' formulas
+// (PlaneFormulas.h) in bounded arithmetic (Bounded.h), with the fast
+// functions at their leaves.
 #pragma once
 
 #include <optional>
@@ -18,7 +19,8 @@ struct BoundedPlaneLatLon {
 };
 
 // GaussKrugerForward and GaussKrugerInverse. Empty where the fast path does
-// not take the point (latitudes beyond 10^4 degrees, X or Y - 500000 beyond
+// not take the point (its gates, FastPathGates.h: latitudes and longitude
+// differences beyond 10^4 degrees, X or Y - 500000 beyond
 // 10^8 m, an axial meridian beyond 10^4 degrees, or any of them not 0 and
 // below 2^-100) or where a bound cannot be formed. The
 // floating-point flags must be clear on entry; they are clear on return.

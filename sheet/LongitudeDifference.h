@@ -5,6 +5,7 @@
 
 #include "geodesy/Angles.h"
 #include "geodesy/Faults.h"
+#include "geodesy/FormulaLeaves.h"
 
 namespace sheet {
 
@@ -15,14 +16,24 @@ inline long double LongitudeDifferenceFromDms(long double degrees, long double m
   return geodesy::Checked([&] { return (degrees - axialMeridian) * 3600 + minutes * 60 + seconds; });
 }
 
-// A cell holds decimal degrees: they are split into whole degrees (a 64-bit
-// integer, so beyond 2^63 an invalid operation) and fraction around the meridian,
-// and the difference is rounded to double where it is formed.
+// A cell holds decimal degrees: they are split into whole degrees and fraction
+// around the meridian. `truncated` is the whole degrees as a 64-bit integer,
+// `whole` the same with the sign of the longitude kept (Int); written once
+// over the number type T (geodesy/FormulaLeaves.h), not yet rounded to double.
+template <class T>
+T LongitudeDifferenceTerms(long double truncated, long double whole, const T& longitude,
+                           long double axialMeridian) {
+  return (geodesy::Alike<T>(truncated) - axialMeridian + (longitude - geodesy::Alike<T>(whole))) *
+         3600.0L;
+}
+
+// The whole degrees are a 64-bit integer, so beyond 2^63 an invalid operation;
+// the difference is rounded to double where it is formed.
 inline double LongitudeDifferenceFromDecimalDegrees(double longitude, long double axialMeridian) {
   const long double difference = geodesy::Checked([&] {
-    return (static_cast<long double>(geodesy::Trunc(longitude)) - axialMeridian +
-            geodesy::Frac(longitude)) *
-           3600;
+    const long double truncated = static_cast<long double>(geodesy::Trunc(longitude));
+    return LongitudeDifferenceTerms<long double>(truncated, geodesy::Int(longitude), longitude,
+                                                 axialMeridian);
   });
   return geodesy::RoundToDouble(difference);
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geodesy/FastPathGates.h"
 #include "geodesy/Faults.h"
+#include "geodesy/FormulaLeaves.h"
 #include "geodesy/PlaneSeries.h"
 #include "sheet/LongitudeDifference.h"
 
@@ -11,14 +13,24 @@ namespace sheet {
 
 using namespace geodesy;
 
+namespace {
+
+// The latitude in arc seconds, through the radians rounded to double; written
+// once over the number type T (geodesy/FormulaLeaves.h).
+template <class T>
+T LatitudeSeconds(const T& latitude) {
+  return RoundedToDouble(latitude * DegToRad) * RadToDeg * 3600.0L;
+}
+
+}  // namespace
+
 // Each half is where a computation enters from outside (a sheet, a file, an
 // array), and so starts from clear flags: a flag left up by the caller's code
 // is not its fault.
 
 PlanePoint PlaneOfSk42(double latitude, double longitude, long double axialMeridian) {
   ClearFaults();
-  const double radians = RoundToDouble(latitude * DegToRad);
-  const long double latitudeSeconds = radians * RadToDeg * 3600;
+  const long double latitudeSeconds = LatitudeSeconds<long double>(latitude);
   // An axial meridian far enough off overflows even the extended format here.
   const double longitudeDifferenceSeconds = LongitudeDifferenceFromDecimalDegrees(longitude, axialMeridian);
   return GaussKrugerForward(latitudeSeconds, longitudeDifferenceSeconds);
@@ -33,10 +45,12 @@ Sk42LatLon Sk42OfPlane(const PlanePoint& plane, long double axialMeridian) {
 std::optional<BoundedPlanePoint> FastPlaneOfSk42(Bounded latitude, Bounded longitude,
                                                  long double axialMeridian) {
   ClearFaults();
-  if (!(WithinGate(longitude, 1e4L) && WithinGate(latitude, 1e4L) && std::fabs(axialMeridian) <= 1e4L))
+  namespace gates = fast_path_gates;
+  if (!(WithinGate(longitude, gates::kLargestDegrees) &&
+        WithinGate(latitude, gates::kLargestDegrees) &&
+        std::fabs(axialMeridian) <= gates::kLargestDegrees))
     return std::nullopt;
-  const Bounded radians = RoundedToDouble(latitude * DegToRad);
-  const Bounded latitudeSeconds = radians * RadToDeg * 3600.0L;
+  const Bounded latitudeSeconds = LatitudeSeconds(latitude);
   // The whole degrees of the longitude (Trunc, and Int for the fraction) must
   // be those of every value it may have. Of a double, by the SSE conversion to
   // a 64-bit integer, which needs no change of the x87 rounding mode; Int keeps
@@ -51,9 +65,8 @@ std::optional<BoundedPlanePoint> FastPlaneOfSk42(Bounded latitude, Bounded longi
     if (std::truncl(Highest(longitude)) != whole) return std::nullopt;
     truncated = static_cast<std::int64_t>(whole);
   }
-  const Bounded difference = RoundedToDouble(
-      (Exact(static_cast<long double>(truncated)) - axialMeridian + (longitude - Exact(whole))) *
-      3600.0L);
+  const Bounded difference = RoundedToDouble(LongitudeDifferenceTerms(
+      static_cast<long double>(truncated), whole, longitude, axialMeridian));
   return FastGaussKrugerForward(latitudeSeconds, difference);
 }
 
