@@ -78,8 +78,10 @@ GeodeticPoint DatumStage(const GeodeticPoint& point, const Ellipsoid& source,
 
 namespace {
 
-GeodeticPoint Through(const datum_formulas::ChainStage (&stages)[2], const GeodeticPoint& point,
-                      ElementSource& sets) {
+// The stages are a template argument, so that each chain is compiled with its
+// own ellipsoids and element sets.
+template <const auto& stages>
+GeodeticPoint Through(const GeodeticPoint& point, ElementSource& sets) {
   GeodeticPoint p = point;
   for (const datum_formulas::ChainStage& stage : stages)
     p = DatumStage(p, stage.source, stage.target, datum_formulas::ElementsOf(stage, sets));
@@ -89,11 +91,11 @@ GeodeticPoint Through(const datum_formulas::ChainStage (&stages)[2], const Geode
 }  // namespace
 
 GeodeticPoint WgsToSk42(const GeodeticPoint& point, ElementSource& sets) {
-  return Through(datum_formulas::kWgsToSk42, point, sets);
+  return Through<datum_formulas::kWgsToSk42>(point, sets);
 }
 
 GeodeticPoint Sk42ToWgs(const GeodeticPoint& point, ElementSource& sets) {
-  return Through(datum_formulas::kSk42ToWgs, point, sets);
+  return Through<datum_formulas::kSk42ToWgs>(point, sets);
 }
 
 }  // namespace geodesy

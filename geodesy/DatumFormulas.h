@@ -1,9 +1,14 @@
 // The Molodensky shift, a stage of the datum chain and the chain itself,
 // written once over the number type T: long double for the exact path
 // (DatumShift.cpp, DatumChain.cpp), Bounded for the fast path
-// (FastDatumChain.cpp). The leaves are those of FormulaLeaves.h. A term the
-// formulas need twice is formed once: its value is the same.
+// (FastDatumChain.cpp). The leaves are those of FormulaLeaves.h. A term that
+// dB and dH share (the origin shift's part in the meridian plane) or that dB
+// holds twice (1 + e^2 cos 2B) is formed once: its value is the same. The
+// parts are inlined into one function each path calls, as the fast path was
+// written before (its speed); no value depends on it.
 #pragma once
+
+#include <utility>
 
 #include "geodesy/DatumChain.h"
 #include "geodesy/FormulaLeaves.h"
@@ -19,71 +24,71 @@ struct Shift {
   T dB, dL, dH;
 };
 
-// The functions of the source latitude and longitude the shift is made of.
+template <class T>
+using SinCos = decltype(SinCosOf(std::declval<const T&>()));
+
+// The sines and cosines of the source latitude and longitude.
 template <class T>
 struct Trig {
-  T sinB, cosB, sinL, cosL;
-  T sinB2;  // sinB * sinB
+  SinCos<T> B, L;
 };
 
 // The origin shift's part in the point's meridian plane, along (cos L, sin L, 0).
 template <class T>
-T ShiftInMeridianPlane(const Trig<T>& t, const TransformElements& el) {
+[[gnu::always_inline]] inline T ShiftInMeridianPlane(const Trig<T>& t,
+                                                     const TransformElements& el) {
   const long double dX = el.dX, dY = el.dY;
-  return dX * t.cosL + dY * t.sinL;
+  return dX * t.L.cos + dY * t.L.sin;
 }
 
-// dH, not rounded; n is the prime-vertical radius at the source latitude.
+// The meridian (M) and the prime-vertical (n) radius of curvature at the
+// source latitude, each rounded to double.
 template <class T>
-T HeightTerms(const Trig<T>& t, const T& n, const T& H, const T& shiftInMeridianPlane,
-              const MeanEllipsoid& m, const TransformElements& el) {
+struct Radii {
+  T M, n;
+};
+
+template <class T>
+[[gnu::always_inline]] inline Radii<T> RadiiOf(const Trig<T>& t, const MeanEllipsoid& m) {
+  const T w = 1.0L - static_cast<long double>(m.e2) * (t.B.sin * t.B.sin);
+  const auto powers = PowersOf(w);
+  return {RoundedToDouble(powers.minusThreeHalves * ((1 - static_cast<long double>(m.e2)) * m.a)),
+          RoundedToDouble(powers.minusHalf * static_cast<long double>(m.a))};
+}
+
+// dH, not rounded.
+template <class T>
+[[gnu::always_inline]] inline T HeightTerms(const Trig<T>& t, const T& n, const T& H,
+                                            const T& shiftInMeridianPlane,
+                                            const MeanEllipsoid& m, const TransformElements& el) {
+  const T &sinB = t.B.sin, &cosB = t.B.cos, &sinL = t.L.sin, &cosL = t.L.cos;
   const long double rho = RhoSeconds;
   const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2;
   const long double dZ = el.dZ, wx = el.wx, wy = el.wy, scale = el.m;
-  T dH = (t.sinB2 * n) * (de2 / 2) + ((-a) / n) * da;
-  dH = dH + t.cosB * shiftInMeridianPlane;
-  dH = dH + t.sinB * dZ;
-  dH = dH - ((t.sinB * (n * e2)) * t.cosB) * (t.sinL * (wx / rho) - t.cosL * (wy / rho));
+  T dH = ((sinB * sinB) * n) * (de2 / 2) + ((-a) / n) * da;
+  dH = dH + cosB * shiftInMeridianPlane;
+  dH = dH + sinB * dZ;
+  dH = dH - ((sinB * (n * e2)) * cosB) * (sinL * (wx / rho) - cosL * (wy / rho));
   dH = dH + ((a * a / n) + H) * scale;
   return dH;
 }
 
-// The terms the whole shift and the height alone share, in the order the
-// exact path forms them.
-template <class T>
-struct Basis {
-  Trig<T> t;
-  decltype(SinCosOf(T{})) b;  // the sine and cosine of B, for tan B and cos 2B
-  T M;                        // meridian radius of curvature, rounded to double
-  T n;                        // prime-vertical radius of curvature, rounded to double
-};
-
-template <class T>
-Basis<T> BasisOf(const T& B, const T& L, const MeanEllipsoid& m) {
-  const auto b = SinCosOf(B), l = SinCosOf(L);
-  const Trig<T> t{b.sin, b.cos, l.sin, l.cos, b.sin * b.sin};
-  const T w = 1.0L - static_cast<long double>(m.e2) * t.sinB2;
-  const auto powers = PowersOf(w);
-  const T M =
-      RoundedToDouble(powers.minusThreeHalves * ((1 - static_cast<long double>(m.e2)) * m.a));
-  const T n = RoundedToDouble(powers.minusHalf * static_cast<long double>(m.a));
-  return {t, b, M, n};
-}
-
 // The Molodensky shift of a point whose B, L are in radians.
 template <class T>
-Shift<T> MolodenskyTerms(const T& B, const T& L, const T& H, const MeanEllipsoid& m,
-                         const TransformElements& el) {
-  const Basis<T> basis = BasisOf(B, L, m);
-  const Trig<T>& t = basis.t;
-  const T &M = basis.M, &n = basis.n;
+[[gnu::always_inline]] inline Shift<T> MolodenskyTerms(const T& B, const T& L, const T& H,
+                                                       const MeanEllipsoid& m,
+                                                       const TransformElements& el) {
+  const Trig<T> t{SinCosOf(B), SinCosOf(L)};
+  const T &sinB = t.B.sin, &cosB = t.B.cos, &sinL = t.L.sin, &cosL = t.L.cos;
+  const Radii<T> r = RadiiOf(t, m);
+  const T &M = r.M, &n = r.n;
 
   const long double rho = RhoSeconds;
   const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2;
   const long double dX = el.dX, dY = el.dY, dZ = el.dZ, wx = el.wx, wy = el.wy, wz = el.wz,
                     scale = el.m;
-  const T tanB = TanOf(B, basis.b);
-  const T cos2B = CosOfTwiceOf(B, basis.b);
+  const T tanB = TanOf(B, t.B);
+  const T cos2B = CosOfTwiceOf(B, t.B);
 
   // dB is rho / (M + H) times `northward`, with the terms of the rotations and
   // the scale. `northward`, in metres along the meridian, sums the changes of
@@ -91,17 +96,17 @@ Shift<T> MolodenskyTerms(const T& B, const T& L, const T& H, const MeanEllipsoid
   // component of the origin shift:
   //   (N/a) e^2 sinB cosB da + (N^2/a^2 + 1) N sinB cosB de2/2
   //     - sinB (dX cosL + dY sinL) + cosB dZ
-  const T fromSemiMajorAxis = ((t.sinB * ((n / a) * e2)) * t.cosB) * da;
-  const T fromEccentricity = ((((n * n) / (a * a) + 1.0L) * n * t.sinB) * t.cosB) * (de2 / 2);
+  const T fromSemiMajorAxis = ((sinB * ((n / a) * e2)) * cosB) * da;
+  const T fromEccentricity = ((((n * n) / (a * a) + 1.0L) * n * sinB) * cosB) * (de2 / 2);
   const T shiftInMeridianPlane = ShiftInMeridianPlane(t, el);
   const T northward =
-      ((fromSemiMajorAxis + fromEccentricity) - t.sinB * shiftInMeridianPlane) + t.cosB * dZ;
+      ((fromSemiMajorAxis + fromEccentricity) - sinB * shiftInMeridianPlane) + cosB * dZ;
   const T onePlusE2Cos2B = 1.0L + e2 * cos2B;
-  const T dB = northward * (rho / (M + H)) - (t.sinL * wx) * onePlusE2Cos2B +
-               (t.cosL * wy) * onePlusE2Cos2B - (t.sinB * (rho * scale * e2)) * t.cosB;
+  const T dB = northward * (rho / (M + H)) - (sinL * wx) * onePlusE2Cos2B +
+               (cosL * wy) * onePlusE2Cos2B - (sinB * (rho * scale * e2)) * cosB;
 
-  const T dL = (rho / ((n + H) * t.cosB)) * ((-dX) * t.sinL + dY * t.cosL) +
-               (tanB * (1.0L - e2)) * (wx * t.cosL + wy * t.sinL) - wz;
+  const T dL = (rho / ((n + H) * cosB)) * ((-dX) * sinL + dY * cosL) +
+               (tanB * (1.0L - e2)) * (wx * cosL + wy * sinL) - wz;
 
   const T dH = HeightTerms(t, n, H, shiftInMeridianPlane, m, el);
 
@@ -114,11 +119,13 @@ struct Point {
   T B, L, H;
 };
 
-// One stage: the point through radians, `shift(latitude, longitude, H)` (a
-// Shift<T>), and back to decimal degrees, from the radians, not from the
-// degrees the point came in with.
-template <class T, class ShiftOfRadians>
-Point<T> StageTerms(const Point<T>& p, ShiftOfRadians shift) {
+// One stage on a point P of the chain (B, L, H of one number type): the point
+// through radians, `shift(latitude, longitude, H)` (a Shift), and back to
+// decimal degrees, from the radians, not from the degrees the point came in
+// with.
+template <class P, class ShiftOfRadians>
+[[gnu::always_inline]] inline P StageTerms(const P& p, ShiftOfRadians shift) {
+  using T = decltype(P::B);
   const T latitude = RoundedToDouble(p.B * DegToRad);
   const T longitude = RoundedToDouble(p.L * DegToRad);
   const Shift<T> s = shift(latitude, longitude, p.H);

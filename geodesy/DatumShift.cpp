@@ -21,10 +21,9 @@ double HeightShift(const GeodeticPoint& p, const Ellipsoid& source, const Ellips
   using namespace datum_formulas;
   return Checked([&] {
     const MeanEllipsoid m = Mean(source, target);
-    const Basis<long double> basis = BasisOf<long double>(p.B, p.L, m);
-    const long double H = p.H;
-    return RoundToDouble(
-        HeightTerms(basis.t, basis.n, H, ShiftInMeridianPlane(basis.t, e), m, e));
+    const long double B = p.B, L = p.L, H = p.H;
+    const Trig<long double> t{SinCosOf(B), SinCosOf(L)};
+    return RoundToDouble(HeightTerms(t, RadiiOf(t, m).n, H, ShiftInMeridianPlane(t, e), m, e));
   });
 }
 

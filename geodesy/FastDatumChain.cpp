@@ -32,18 +32,17 @@ std::optional<BoundedPoint> Stage(const BoundedPoint& p, const Ellipsoid& source
   if (!(WithinGate(p.B, gates::kLargestDegrees) && WithinGate(p.L, gates::kLargestDegrees) &&
         WithinGate(p.H, gates::kLargestHeight) && ElementsWithinGates(el)))
     return std::nullopt;
-  using datum_formulas::Point;
   const auto shift = [&](const Bounded& B, const Bounded& L, const Bounded& H) {
     return datum_formulas::MolodenskyTerms(B, L, H, Mean(source, target), el);
   };
-  const Point<Bounded> r = datum_formulas::StageTerms(Point<Bounded>{p.B, p.L, p.H}, shift);
-  return BoundedPoint{r.B, r.L, r.H};
+  return datum_formulas::StageTerms(p, shift);
 }
 
 // The whole chain, then the check that no bound failed: a flag the fast path
 // raised (an infinity or NaN in a bound) sends the point to the exact chain.
-std::optional<BoundedPoint> Chain(const datum_formulas::ChainStage (&stages)[2],
-                                  const BoundedPoint& point, ElementSource& sets) {
+// The stages are a template argument, as in DatumChain.cpp.
+template <const auto& stages>
+std::optional<BoundedPoint> Chain(const BoundedPoint& point, ElementSource& sets) {
   std::optional<BoundedPoint> result = point;
   for (const datum_formulas::ChainStage& stage : stages) {
     result = Stage(*result, stage.source, stage.target, datum_formulas::ElementsOf(stage, sets));
@@ -57,11 +56,11 @@ std::optional<BoundedPoint> Chain(const datum_formulas::ChainStage (&stages)[2],
 }  // namespace
 
 std::optional<BoundedPoint> FastWgsToSk42(const BoundedPoint& point, ElementSource& sets) {
-  return Chain(datum_formulas::kWgsToSk42, point, sets);
+  return Chain<datum_formulas::kWgsToSk42>(point, sets);
 }
 
 std::optional<BoundedPoint> FastSk42ToWgs(const BoundedPoint& point, ElementSource& sets) {
-  return Chain(datum_formulas::kSk42ToWgs, point, sets);
+  return Chain<datum_formulas::kSk42ToWgs>(point, sets);
 }
 
 }  // namespace geodesy
