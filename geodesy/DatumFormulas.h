@@ -37,8 +37,7 @@ struct Trig {
 template <class T>
 [[gnu::always_inline]] inline T ShiftInMeridianPlane(const Trig<T>& t,
                                                      const TransformElements& el) {
-  const long double dX = el.dX, dY = el.dY;
-  return dX * t.L.cos + dY * t.L.sin;
+  return el.dX * t.L.cos + el.dY * t.L.sin;
 }
 
 // The meridian (M) and the prime-vertical (n) radius of curvature at the
@@ -64,12 +63,11 @@ template <class T>
   const T &sinB = t.B.sin, &cosB = t.B.cos, &sinL = t.L.sin, &cosL = t.L.cos;
   const long double rho = RhoSeconds;
   const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2;
-  const long double dZ = el.dZ, wx = el.wx, wy = el.wy, scale = el.m;
   T dH = ((sinB * sinB) * n) * (de2 / 2) + ((-a) / n) * da;
   dH = dH + cosB * shiftInMeridianPlane;
-  dH = dH + sinB * dZ;
-  dH = dH - ((sinB * (n * e2)) * cosB) * (sinL * (wx / rho) - cosL * (wy / rho));
-  dH = dH + ((a * a / n) + H) * scale;
+  dH = dH + sinB * el.dZ;
+  dH = dH - ((sinB * (n * e2)) * cosB) * (sinL * (el.wx / rho) - cosL * (el.wy / rho));
+  dH = dH + ((a * a / n) + H) * el.m;
   return dH;
 }
 
@@ -85,8 +83,6 @@ template <class T>
 
   const long double rho = RhoSeconds;
   const long double a = m.a, e2 = m.e2, da = m.da, de2 = m.de2;
-  const long double dX = el.dX, dY = el.dY, dZ = el.dZ, wx = el.wx, wy = el.wy, wz = el.wz,
-                    scale = el.m;
   const T tanB = TanOf(B, t.B);
   const T cos2B = CosOfTwiceOf(B, t.B);
 
@@ -100,13 +96,13 @@ template <class T>
   const T fromEccentricity = ((((n * n) / (a * a) + 1.0L) * n * sinB) * cosB) * (de2 / 2);
   const T shiftInMeridianPlane = ShiftInMeridianPlane(t, el);
   const T northward =
-      ((fromSemiMajorAxis + fromEccentricity) - sinB * shiftInMeridianPlane) + cosB * dZ;
+      ((fromSemiMajorAxis + fromEccentricity) - sinB * shiftInMeridianPlane) + cosB * el.dZ;
   const T onePlusE2Cos2B = 1.0L + e2 * cos2B;
-  const T dB = northward * (rho / (M + H)) - (sinL * wx) * onePlusE2Cos2B +
-               (cosL * wy) * onePlusE2Cos2B - (sinB * (rho * scale * e2)) * cosB;
+  const T dB = northward * (rho / (M + H)) - (sinL * el.wx) * onePlusE2Cos2B +
+               (cosL * el.wy) * onePlusE2Cos2B - (sinB * (rho * el.m * e2)) * cosB;
 
-  const T dL = (rho / ((n + H) * cosB)) * ((-dX) * sinL + dY * cosL) +
-               (tanB * (1.0L - e2)) * (wx * cosL + wy * sinL) - wz;
+  const T dL = (rho / ((n + H) * cosB)) * ((-el.dX) * sinL + el.dY * cosL) +
+               (tanB * (1.0L - e2)) * (el.wx * cosL + el.wy * sinL) - el.wz;
 
   const T dH = HeightTerms(t, n, H, shiftInMeridianPlane, m, el);
 
