@@ -6,6 +6,11 @@
 // holds twice (1 + e^2 cos 2B) is formed once: its value is the same. The
 // parts are inlined into one function each path calls, as the fast path was
 // written before (its speed); no value depends on it.
+//
+// The elements enter as the doubles they are, each only into an operation
+// with an extended operand; the ellipsoid's figures are taken into extended
+// locals first, since they also meet each other (a * a, 1 - e^2): an
+// operation of two doubles would round to double.
 #pragma once
 
 #include <utility>

@@ -17,23 +17,23 @@ inline long double LongitudeDifferenceFromDms(long double degrees, long double m
 }
 
 // A cell holds decimal degrees: they are split into whole degrees and fraction
-// around the meridian. `truncated` is the whole degrees as a 64-bit integer,
-// `whole` the same with the sign of the longitude kept (Int); written once
-// over the number type T (geodesy/FormulaLeaves.h), not yet rounded to double.
-template <class T>
-T LongitudeDifferenceTerms(long double truncated, long double whole, const T& longitude,
-                           long double axialMeridian) {
-  return (geodesy::Alike<T>(truncated) - axialMeridian + (longitude - geodesy::Alike<T>(whole))) *
-         3600.0L;
+// around the meridian. `truncated` is the whole degrees as a 64-bit integer;
+// fraction() gives the longitude less its whole degrees, called where the sum
+// takes it, after the meridian is subtracted: the exact path's order, which
+// is measurably faster than forming it first. Written once over the number
+// type T (geodesy/FormulaLeaves.h), not yet rounded to double.
+template <class T, class Fraction>
+T LongitudeDifferenceTerms(long double truncated, long double axialMeridian, Fraction fraction) {
+  return (geodesy::Alike<T>(truncated) - axialMeridian + fraction()) * 3600.0L;
 }
 
 // The whole degrees are a 64-bit integer, so beyond 2^63 an invalid operation;
 // the difference is rounded to double where it is formed.
 inline double LongitudeDifferenceFromDecimalDegrees(double longitude, long double axialMeridian) {
   const long double difference = geodesy::Checked([&] {
-    const long double truncated = static_cast<long double>(geodesy::Trunc(longitude));
-    return LongitudeDifferenceTerms<long double>(truncated, geodesy::Int(longitude), longitude,
-                                                 axialMeridian);
+    return LongitudeDifferenceTerms<long double>(
+        static_cast<long double>(geodesy::Trunc(longitude)), axialMeridian,
+        [&] { return geodesy::Frac(longitude); });
   });
   return geodesy::RoundToDouble(difference);
 }

@@ -65,8 +65,9 @@ std::optional<BoundedPlanePoint> FastPlaneOfSk42(Bounded latitude, Bounded longi
     if (std::truncl(Highest(longitude)) != whole) return std::nullopt;
     truncated = static_cast<std::int64_t>(whole);
   }
-  const Bounded difference = RoundedToDouble(LongitudeDifferenceTerms(
-      static_cast<long double>(truncated), whole, longitude, axialMeridian));
+  const Bounded difference = RoundedToDouble(
+      LongitudeDifferenceTerms<Bounded>(static_cast<long double>(truncated), axialMeridian,
+                                        [&] { return longitude - Exact(whole); }));
   return FastGaussKrugerForward(latitudeSeconds, difference);
 }
 
