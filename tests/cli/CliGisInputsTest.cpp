@@ -167,7 +167,9 @@ TEST_F(GisInputs, KrasovskyTransverseMercatorIsTheGaussKrugerPlane) {
     const ProgramRun run = dir.Run(c.arguments + " plane.gpkg -o out.csv");
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
-    if (c.exitCode == 0) EXPECT_TRUE(Contains(dir.Read("out.csv"), sk42)) << dir.Read("out.csv");
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(Contains(dir.Read("out.csv"), sk42)) << dir.Read("out.csv");
+    }
     dir.Write("out.csv", "");
   }
 
@@ -284,7 +286,9 @@ TEST_F(GisInputs, TextThatIsNotUtf8IsABadRowForKmlAndGpx) {
         dir.Run("wgs-to-sk42 --zone 7 --header --columns B,L,H points.csv -o " + c.output);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.output;
     EXPECT_EQ(run.err, c.message) << c.output;
-    if (c.exitCode == 0) EXPECT_TRUE(Contains(dir.Read(c.output), cp1251)) << c.output;
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(Contains(dir.Read(c.output), cp1251)) << c.output;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -87,6 +88,12 @@ ProgramRun ScratchDirectory::Run(const std::string& arguments, const std::string
                               streams.Path("err") + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, streams.Read("out"), streams.Read("err")};
+}
+
+void CheckedNames::Named(const std::string& path) {
+  struct stat st {};
+  const bool existed = ::lstat(path.c_str(), &st) == 0;
+  told.push_back({path, existed, existed && S_ISDIR(st.st_mode)});
 }
 
 }  // namespace cli_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/BatchRun.h"
+#include "cli/OutputFile.h"
 
 namespace cli_test {
 
@@ -73,6 +74,20 @@ class ScratchDirectory {
 
  private:
   std::string path_;
+};
+
+// Looks, when told a name, what is there, as the signal handler would find it.
+class CheckedNames final : public cli::TemporaryNames {
+ public:
+  void Named(const std::string& path) override;
+  void Unnamed() override {}
+
+  struct Told {
+    std::string path;
+    bool existed;
+    bool directory;
+  };
+  std::vector<Told> told;
 };
 
 }  // namespace cli_test

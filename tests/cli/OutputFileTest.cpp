@@ -3,7 +3,6 @@
 #include "cli/OutputFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -13,22 +12,6 @@
 using namespace cli_test;
 
 namespace {
-
-// Looks, when told a name, whether it is there, as the handler would find it.
-class CheckedNames final : public cli::TemporaryNames {
- public:
-  void Named(const std::string& path) override {
-    struct stat st {};
-    told.push_back({path, ::lstat(path.c_str(), &st) == 0});
-  }
-  void Unnamed() override {}
-
-  struct Told {
-    std::string path;
-    bool existed;
-  };
-  std::vector<Told> told;
-};
 
 TEST(OutputFile, TellsATemporaryNameOnlyOnceItIsMade) {
   ScratchDirectory dir;
