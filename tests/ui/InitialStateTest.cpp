@@ -99,8 +99,9 @@ void ExpectPlacedInItsBox(const QWidget& window, const QWidget& field, const QRe
   for (const ControlRow& other : kControls) {
     const auto* neighbour = window.findChild<QWidget*>(QString::fromStdString(other.name));
     if (other.window == "Form2" && neighbour && neighbour->parentWidget() == field.parentWidget() &&
-        other.bounds.x() == bounds.x())
+        other.bounds.x() == bounds.x()) {
       EXPECT_EQ(neighbour->x(), field.x()) << other.name << " is in the same column";
+    }
   }
 }
 
