@@ -23,6 +23,7 @@
 #include "geodesy/DatumChain.h"
 #include "geodesy/FastDatumChain.h"
 #include "geodesy/FastFunctions.h"
+#include "geodesy/FastPathGates.h"
 #include "geodesy/FastPlaneSeries.h"
 #include "geodesy/Faults.h"
 #include "geodesy/PlaneSeries.h"
@@ -292,6 +293,23 @@ TEST(BoundedArithmetic, RoundingToDoubleGivesTheDoubleOfEveryValueWithinTheBound
     for (const long double exact : {c.x.v - c.x.e, c.x.v + c.x.e})
       EXPECT_TRUE(Within(d, static_cast<double>(exact))) << std::hexfloat << c.x.v << " at " << exact;
   }
+}
+
+// A gate takes a value only when every value its bound allows is within the
+// gate's limits: the exact path's value may lie anywhere in it.
+TEST(FastPathGates, TakeAValueOnlyWhenEveryValueWithinItsBoundIsWithinThem) {
+  const long double largest = fast_path_gates::kLargestDegrees;
+  const long double smallest = fast_path_gates::kSmallestMagnitude;
+  struct Case {
+    Bounded x;
+    bool taken;
+  };
+  for (const Case c : {Case{Exact(0), true}, Case{Exact(largest), true}, Case{Exact(-largest), true},
+                       Case{Exact(smallest), true}, Case{Exact(smallest / 2), false},
+                       Case{{largest - 1, 1e4, 0.5}, true}, Case{{largest - 1, 1e4, 2}, false},
+                       Case{{1 - largest, 1e4, 2}, false}, Case{{4 * smallest, 0x1p-98, 0x1p-99}, true},
+                       Case{{2 * smallest, 0x1p-99, 0x1p-99 * 0.75}, false}, Case{{0, 0, 0x1p-200}, false}})
+    EXPECT_EQ(WithinGate(c.x, largest), c.taken) << std::hexfloat << c.x.v << " within " << c.x.e;
 }
 
 TEST(FastFunctions, TheLibraryOfThisBuildIsOneWhoseFiguresAreKept) {
