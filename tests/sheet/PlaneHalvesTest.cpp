@@ -50,4 +50,27 @@ TEST(PlaneHalvesFastPath, GivesTheExactHalvesValuesAndDecidesMostPoints) {
   EXPECT_GE(100.0 * inverseDecided / kPoints, 97.5);
 }
 
+// A longitude from the datum chain carries a bound: its whole degrees must be
+// those of every value within it, or the point is left to the exact half.
+TEST(PlaneHalvesFastPath, TakesABoundedLongitudeOnlyWhenItsWholeDegreesAreKnown) {
+  const long double axialMeridian = 39;
+  const double latitude = 55.5;
+  struct Case {
+    long double longitude;
+    double bound;
+    bool taken;
+  };
+  for (const Case c : {Case{37.5L, 1e-12, true}, Case{-37.5L, 1e-12, true}, Case{37 + 1e-14L, 1e-13, false},
+                       Case{37 - 1e-14L, 1e-13, false}, Case{-37 + 1e-14L, 1e-13, false}}) {
+    const Bounded longitude{c.longitude, std::fabs(static_cast<double>(c.longitude)), c.bound};
+    const std::optional<BoundedPlanePoint> fast = sheet::FastPlaneOfSk42(Exact(latitude), longitude, axialMeridian);
+    ASSERT_EQ(fast.has_value(), c.taken) << c.longitude;
+    if (!fast) continue;
+    for (const long double end : {c.longitude - c.bound / 2, c.longitude + c.bound / 2}) {
+      const PlanePoint exact = sheet::PlaneOfSk42(latitude, static_cast<double>(end), axialMeridian);
+      EXPECT_TRUE(Within(fast->X, exact.X) && Within(fast->Y, exact.Y)) << end;
+    }
+  }
+}
+
 }  // namespace
