@@ -9,6 +9,7 @@
 #include <random>
 
 #include "geodesy/Faults.h"
+#include "sheet/LongitudeDifference.h"
 #include "sheet/PlaneHalves.h"
 #include "sheet/Zones.h"
 
@@ -71,6 +72,28 @@ TEST(PlaneHalvesFastPath, TakesABoundedLongitudeOnlyWhenItsWholeDegreesAreKnown)
       EXPECT_TRUE(Within(fast->X, exact.X) && Within(fast->Y, exact.Y)) << end;
     }
   }
+}
+
+// The longitude difference in arc seconds, exact where its parts are: the
+// window's degrees, minutes and seconds, each with its own sign, and a cell's
+// decimal degrees.
+TEST(LongitudeDifference, IsExactWhereItsPartsAre) {
+  struct Parts {
+    long double degrees, minutes, seconds, axialMeridian, arcSeconds;
+  };
+  for (const Parts& p : {Parts{37, 30, 15, 39, -5385}, Parts{-37, -30, -15, -39, 5385},
+                        Parts{41, 0, 0.5L, 39, 7200.5L}, Parts{177, 59, 59, -177, 1277999}})
+    EXPECT_EQ(sheet::LongitudeDifferenceFromDms(p.degrees, p.minutes, p.seconds, p.axialMeridian),
+              p.arcSeconds)
+        << p.degrees << " " << p.minutes << " " << p.seconds;
+  struct Degrees {
+    double longitude;
+    long double axialMeridian;
+    double arcSeconds;
+  };
+  for (const Degrees& d : {Degrees{37.5, 39, -5400}, Degrees{-37.25, -39, 6300}, Degrees{180.125, 177, 11250}})
+    EXPECT_EQ(sheet::LongitudeDifferenceFromDecimalDegrees(d.longitude, d.axialMeridian), d.arcSeconds)
+        << d.longitude;
 }
 
 }  // namespace
