@@ -92,4 +92,32 @@ TEST(GaussKrugerInverse, UndoesTheForwardSeriesWithinATenThousandthOfASecond) {
   }
 }
 
+// The series' extended results, before any rounding to double: a term changed
+// in its last digit moves them while most doubles they round to stay, so that
+// only the rows near a midpoint would show it.
+TEST(GaussKrugerForward, KeepsItsExtendedResults) {
+  struct Case {
+    long double B, l, X, Y;
+  };
+  for (const Case& c : {Case{198487.9763L, -4692.2381L, 0xb.a8f66e62fb45bap+19L, 0xc.b8d13819a036f5cp+15L},
+                        Case{250000, 10000, 0xe.b4752c1588cf45bp+19L, 0x9.4a5de0e50869319p+16L}}) {
+    const PlanePoint p = GaussKrugerForward(c.B, c.l);
+    EXPECT_EQ(p.X, c.X) << std::hexfloat << p.X;
+    EXPECT_EQ(p.Y, c.Y) << std::hexfloat << p.Y;
+  }
+}
+
+TEST(GaussKrugerInverse, KeepsItsExtendedResults) {
+  struct Case {
+    long double X, Y, axialMeridian, B;
+    double L;
+  };
+  for (const Case& c : {Case{6113203.45L, 416872.61L, 63, 0xd.c8acd5a3bf58bf2p+2L, 0x1.ed92a34cfd9f9p+5},
+                        Case{7000000, 700000, 39, 0xf.c3106cd3e1bb2a2p+2L, 0x1.57a425ebbe148p+5}}) {
+    const PlaneLatLon r = GaussKrugerInverse({c.X, c.Y}, c.axialMeridian);
+    EXPECT_EQ(r.B, c.B) << std::hexfloat << r.B;
+    EXPECT_EQ(r.L, c.L) << std::hexfloat << r.L;
+  }
+}
+
 }  // namespace
