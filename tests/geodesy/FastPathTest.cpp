@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "geodesy/DatumChain.h"
@@ -150,6 +151,21 @@ TEST(FastFunctions, TheFiguresAreAtLeastTheirDerivations) {
   // The library's table (FastFunctions.cpp): at most 2 ulp, and an ulp is up
   // to 2u of the value.
   EXPECT_GE(ff::kLibrary, 2 * (2 * ff::u));
+}
+
+// The powers' own share of their bounds, taken out of the bound of an exact
+// argument (the library's share removed), is at least the roundings they
+// make: for w^-0.5 the square root and the division (2u), for w^-1.5 the
+// square root, the product and the division (3u). Measured against the
+// library, the library's share would hide a share cut below them.
+TEST(FastFunctions, ThePowersOwnSharesAreAtLeastTheirRoundings) {
+  for (const long double w : {0.9L, 0.99L, 1.0L, 1.05L, 1.1L}) {
+    const BoundedPowers p = PowersOf(Exact(w));
+    for (const auto& [power, roundings] : {std::pair{p.minusHalf, 2}, std::pair{p.minusThreeHalves, 3}}) {
+      const double own = (power.e / ff::kGrow - ff::kLibrary * power.a) / (1 + ff::kLibrary);
+      EXPECT_GE(own, roundings * ff::u * power.a * (1 - 0x1p-40)) << w << ", " << roundings << " roundings";
+    }
+  }
 }
 
 TEST(FastFunctions, AnArgumentWithABoundWidensTheResults) {
