@@ -146,8 +146,9 @@ TEST(FastFunctions, TangentCosineOfTwiceAndPowersKeepTheirBounds) {
 TEST(FastFunctions, TheFiguresAreAtLeastTheirDerivations) {
   // The error analysis of the fast sine and cosine (FastFunctions.h): 4.3u.
   EXPECT_GE(ff::kFast, 4.3 * ff::u);
-  // Its absolute part: the argument's reduction, within 2^-170.
-  EXPECT_GE(ff::kFastAbsolute, 0x1p-170);
+  // Its absolute part, which the same analysis gives as 2^-168 (the
+  // argument's reduction, within 2^-170, carried through the series).
+  EXPECT_GE(ff::kFastAbsolute, 0x1p-168);
   // The library's table (FastFunctions.cpp): at most 2 ulp, and an ulp is up
   // to 2u of the value.
   EXPECT_GE(ff::kLibrary, 2 * (2 * ff::u));
