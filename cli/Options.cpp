@@ -18,6 +18,7 @@
 #include "geodesy/Faults.h"
 #include "geodesy/NumberText.h"
 #include "sheet/Commands.h"
+#include "sheet/HelpLanguage.h"
 #include "sheet/Zones.h"
 
 namespace cli {
@@ -526,7 +527,66 @@ void RequireHeaderForColumnNames(const Options& options) {
       throw UsageError("--columns: '" + entry + "' is a header name; names need --header");
 }
 
+namespace {
+
+// The same options, examples and column numbers, in Russian.
+constexpr std::string_view kRussianHelp = R"(Использование: perevod-cli КОМАНДА ЗОНА [параметры] [ФАЙЛ...]
+Пересчитывает строки текстовых файлов с разделителями и ГИС-файлов по очереди
+(нет ФАЙЛа или -: стандартный ввод, каждая строка пишется сразу, как пришла)
+с цифрами окна «Перевод координат» и команд таблиц. КОМАНДА: читает -> пишет
+  wgs-to-sk42    B,L,H WGS-84 -> B,L,H СК-42 и прямоугольные X,Y
+  plane-to-wgs   X,Y и H СК-42 -> B,L СК-42 и B,L,H WGS-84
+  sk42-to-wgs    B,L,H СК-42 -> B,L,H WGS-84
+  sk42-to-plane  B,L СК-42 -> X,Y
+  plane-to-sk42  X,Y -> B,L СК-42
+  wgs-to-plane   B,L,H WGS-84 -> X,Y, через СК-42
+wgs-to-sk42 и plane-to-wgs сохраняют столбцы таблицы: 1-3 B,L,H WGS-84,
+4-6 B,L,H СК-42, 7 X, 8 Y; поля после 8-го переносятся как есть. Остальные
+читают первые столбцы и дописывают результаты, как и любая команда с --columns.
+Углы: десятичные градусы или 55°08'09.35", 55 08 09.35, 55:08:09.35, с буквой
+N/S/E/W или С/Ю/В/З (прописной) до или после (S, W, Ю, З: минус). Долготы,
+вычисленные из X,Y, пишутся в пределах (-180, 180].
+ЗОНА, ровно один способ (sk42-to-wgs зона не нужна):
+  --zone N              зона N, осевой меридиан 6N-3°, для строки западнее
+                        Гринвича 6N-363° (зоны 31-60)                --zone 11
+  --zone auto           зона каждой строки по её долготе СК-42: зона 1 -
+                        0-6° в. д., точка на границе - в восточной зоне
+  --axial-meridian ГРАД любой осевой меридиан в градусах --axial-meridian 63
+  --zone-prefix         Y с номером зоны впереди (11416872.61), по нему зону
+                        берут plane-to-*; без него Y от 0 до 999999.99
+Параметры:
+  --columns СПИСОК      входные столбцы в порядке выше, по номеру или, с
+                        --header, по имени     --columns 2,3,4  или  X,Y,H
+  --angles dms          углы как 55°08'07.93169" (по умолчанию: градусы)
+  --header              первая непустая строка ФАЙЛа - имена столбцов; пишется
+                        один раз, с именами добавленных столбцов
+  --elements ИМЯ        элементы трансформирования обоих этапов: по умолчанию
+                        gost-r-51794-2001, gost-r-51794-2008, gost-32453-2017
+  --sk42-to-pz dX,dY,dZ,wx,wy,wz,m  элементы этапа вместо набора, как и
+  --pz-to-wgs dX,dY,dZ,wx,wy,wz,m   или dX,dY,dZ,wz,m; из файла: --elements-file
+  -i, --input ФАЙЛ      читать ФАЙЛ (.ods .xlsx .xls: LibreOffice, --sheet ИМЯ)
+  -o, --output ФАЙЛ     писать в ФАЙЛ; он появляется, только если всё удалось
+  --layer, --format, --assume-crs  слой ГИС-файла, формат -o, СК слоя без неё
+  --delimiter Р         ',', ';' или 'tab' (по умолчанию: табуляция, если она
+                        есть в первой строке, иначе ';', если есть, иначе ',')
+  --decimal-comma       десятичная запятая, при любом разделителе полей
+  --russian-csv         ';' между полями и --decimal-comma
+  --keep-going          об ошибке сообщить, результаты строки оставить пустыми
+  --threads N           считать в N потоков (по умолчанию: все ядра) --threads 1
+  -h, --help            эта справка;  --version  версия
+Строка - до 1048576 байт. Неверное значение останавливает работу с местом и
+текстом: "perevod-cli: ФАЙЛ:СТРОКА:СТОЛБЕЦ: ...". Код возврата: 0 - успех,
+1 - ошибка данных или ввода-вывода (и с --keep-going), 2 - ошибка в параметрах.
+Примеры: perevod-cli wgs-to-sk42 --zone 11 points.csv -o result.csv
+  perevod-cli plane-to-wgs --zone-prefix --header --columns X,Y,H --angles dms \
+      catalogue.csv -o catalogue-wgs.csv
+)";
+
+}  // namespace
+
 std::string HelpText() {
+  if (sheet::HelpLanguageFromEnvironment() == sheet::HelpLanguage::Russian)
+    return std::string(kRussianHelp);
   return R"(Usage: perevod-cli COMMAND ZONE [options] [FILE...]
 Converts every row of delimited text or GIS FILEs, read in turn (none or -:
 standard input, whose rows are written as they arrive), with the digits of

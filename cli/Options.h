@@ -54,6 +54,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]);
 // itself). Throws UsageError.
 void RequireHeaderForColumnNames(const Options& options);
 
+// --help, in the language of the locale's messages (sheet/HelpLanguage.h).
 std::string HelpText();
 
 }  // namespace cli

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "sheet/HelpLanguage.h"
+
 namespace platform {
 
 namespace {
@@ -22,6 +24,26 @@ constexpr std::string_view kHelp =
     "  QT_QPA_PLATFORM=offscreen                 run without a display\n"
     "\n"
     "Files are converted by perevod-cli. See perevod(1).\n";
+
+constexpr std::string_view kRussianHelp =
+    "Использование: perevod [--help | --version] [параметры Qt]\n"
+    "«Перевод координат» пересчитывает координаты между WGS-84, СК-42 и плоскими\n"
+    "прямоугольными координатами Гаусса-Крюгера: одну точку в окне и каждую строку\n"
+    "электронной таблицы.\n"
+    "\n"
+    "  -h, --help     показать эту справку и выйти\n"
+    "  --version      показать версию и выйти\n"
+    "\n"
+    "Переменные окружения:\n"
+    "  PEREVOD_SPREADSHEET=libreoffice|builtin   таблица для «ExccelOpen»\n"
+    "  QT_QPA_PLATFORM=offscreen                 работа без дисплея\n"
+    "\n"
+    "Файлы пересчитывает perevod-cli. Подробнее: man perevod.\n";
+
+// The help in the language of the locale's messages.
+std::string_view HelpText() {
+  return sheet::HelpLanguageFromEnvironment() == sheet::HelpLanguage::Russian ? kRussianHelp : kHelp;
+}
 
 // The text in full on out, or 1 with the reason: the errno of the failed
 // write, which a full disk or a closed pipe leaves.
@@ -108,7 +130,7 @@ std::optional<int> HandleStartupOptions(int argc, char** argv, std::ostream& out
       }
       ++i;
     } else if (arg == "--help" || arg == "-h") {
-      if (!shown) shown = kHelp;
+      if (!shown) shown = HelpText();
     } else if (arg == "--version") {
       if (!shown) shown = "perevod " PEREVOD_VERSION "\n";
     } else if (!unknown) {

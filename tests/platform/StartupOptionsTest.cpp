@@ -37,6 +37,7 @@ void SetOrUnset(const char* name, const char* value) {
 }
 
 TEST(StartupOptions, HelpVersionAndTheDisplay) {
+  setenv("LC_ALL", "C.UTF-8", 1);  // the English help, whatever the user's locale
   const char* noDisplay = "perevod: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); ";
   const std::vector<Case> cases{
       {{"--help"}, nullptr, nullptr, nullptr, 0, "Usage: perevod [--help | --version]", ""},
