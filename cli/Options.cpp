@@ -547,8 +547,8 @@ wgs-to-sk42 и plane-to-wgs сохраняют столбцы таблицы: 1-
 N/S/E/W или С/Ю/В/З (прописной) до или после (S, W, Ю, З: минус). Долготы,
 вычисленные из X,Y, пишутся в пределах (-180, 180].
 ЗОНА, ровно один способ (sk42-to-wgs зона не нужна):
-  --zone N              зона N, осевой меридиан 6N-3°, для строки западнее
-                        Гринвича 6N-363° (зоны 31-60)                --zone 11
+  --zone N              зона N, осевой меридиан 6N-3° плюс целые обороты,
+                        ближайший к долготе строки                   --zone 11
   --zone auto           зона каждой строки по её долготе СК-42: зона 1 —
                         0-6° в. д., точка на границе — в восточной зоне
   --axial-meridian ГРАД любой осевой меридиан в градусах --axial-meridian 63
@@ -604,8 +604,8 @@ Angles are read as decimal degrees or as 55°08'09.35", 55 08 09.35 or
 55:08:09.35, with N/S/E/W or С/Ю/В/З (upper case) before or after (S, W, Ю, З:
 negative). Longitudes from plane coordinates are written within (-180, 180].
 ZONE, exactly one (none for sk42-to-wgs):
-  --zone N              zone N, axial meridian 6N-3 degrees, for a row west of
-                        Greenwich 6N-363 (zones 31-60)                --zone 11
+  --zone N              zone N, axial meridian 6N-3 degrees plus the whole
+                        turns nearest the row's longitude             --zone 11
   --zone auto           each row's zone from its SK-42 longitude; zone 1 is
                         0-6 degrees east, an edge belongs to the zone east of it
   --axial-meridian DEG  any axial meridian in degrees        --axial-meridian 63
