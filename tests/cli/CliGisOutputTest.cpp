@@ -338,18 +338,35 @@ TEST(GisOutputShapefile, RunsWritingAtOnceLeaveOneRunsSet) {
 // A directory that may be written but not read (a drop box) is written to,
 // without the lock: none can be taken there.
 TEST(GisOutputDirectory, ADirectoryThatMayNotBeReadIsWrittenTo) {
-  std::string launcher;
-  if (::geteuid() == 0) {
-    if (std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "no setpriv";
-    launcher = "setpriv --reuid=nobody --regid=nogroup --clear-groups";
-  }
+  namespace fs = std::filesystem;
   ScratchDirectory dir;
   ASSERT_EQ(::chmod(dir.Path("").c_str(), 0755), 0);
   dir.Write("points.csv", Points(10, "P", true));
-  std::filesystem::create_directory(dir.Path("box"));
+  fs::create_directory(dir.Path("box"));
   ASSERT_EQ(::chmod(dir.Path("box").c_str(), 0733), 0);
-  const ProgramRun run = dir.Run(Replaced(kFromCsv, "box/out.geojson"), "", launcher);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string command = "cd '" + dir.Path("") + "' && ";
+  fs::path program = PEREVOD_CLI;
+  if (::geteuid() == 0) {
+    // The superuser reads any directory: run as nobody, with the program and
+    // its GIS part copied where nobody may read them (the build may be in
+    // root's home).
+    if (std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "no setpriv";
+    const fs::path top = dir.Path("program");
+    const fs::path copy = top / "bin" / "perevod-cli";
+    const fs::path module = (copy.parent_path() / PEREVOD_GIS_MODULE_FROM_PROGRAM).lexically_normal();
+    fs::create_directories(copy.parent_path());
+    fs::create_directories(module.parent_path());
+    fs::copy_file(program, copy);
+    fs::copy_file(program.parent_path() / PEREVOD_GIS_MODULE_FROM_PROGRAM, module);
+    // Whatever the umask: every directory of the copy may be searched.
+    for (const fs::path& d : fs::recursive_directory_iterator(top))
+      if (d.has_filename() && fs::is_directory(d)) ::chmod(d.c_str(), 0755);
+    ::chmod(top.c_str(), 0755);
+    program = copy;
+    command += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+  }
+  command += "'" + program.string() + "' " + Replaced(kFromCsv, "box/out.geojson") + " </dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_NE(dir.Read("box/out.geojson").find("FeatureCollection"), std::string::npos);
 }
 
