@@ -18,6 +18,22 @@
 
 namespace {
 
+// A command line of the program with these arguments, as main is given it.
+class CommandLine {
+ public:
+  explicit CommandLine(const std::vector<std::string>& arguments) : args_{"perevod"} {
+    args_.insert(args_.end(), arguments.begin(), arguments.end());
+    for (auto& arg : args_) argv_.push_back(arg.data());
+    argv_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(args_.size()); }
+  char** argv() { return argv_.data(); }
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+};
+
 struct Case {
   std::vector<std::string> args;
   // The display variables; null leaves one unset.
@@ -55,16 +71,12 @@ TEST(StartupOptions, HelpVersionAndTheDisplay) {
     SetOrUnset("DISPLAY", c.display);
     SetOrUnset("WAYLAND_DISPLAY", c.wayland);
     SetOrUnset("QT_QPA_PLATFORM", c.platform);
-    std::vector<std::string> args{"perevod"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    CommandLine line(c.args);
     std::ostringstream out, err;
     std::string name;
     for (const auto& arg : c.args) name += arg + " ";
 
-    EXPECT_EQ(platform::HandleStartupOptions(static_cast<int>(args.size()), argv.data(), out, err), c.status)
+    EXPECT_EQ(platform::HandleStartupOptions(line.argc(), line.argv(), out, err), c.status)
         << name;
     EXPECT_EQ(out.str().rfind(c.outStart, 0), 0u) << name << out.str();
     EXPECT_EQ(err.str().rfind(c.errStart, 0), 0u) << name << err.str();
@@ -104,15 +116,11 @@ TEST(StartupOptions, RefusesWhatStandsBesideHelpOrVersionAndAQtOptionWithoutItsV
   };
   setenv("DISPLAY", ":0", 1);
   for (const auto& c : cases) {
-    std::vector<std::string> args{"perevod"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    CommandLine line(c.args);
     std::ostringstream out, err;
     std::string name;
     for (const auto& arg : c.args) name += arg + " ";
-    EXPECT_EQ(platform::HandleStartupOptions(static_cast<int>(args.size()), argv.data(), out, err), c.status)
+    EXPECT_EQ(platform::HandleStartupOptions(line.argc(), line.argv(), out, err), c.status)
         << name;
     EXPECT_EQ(out.str(), c.out) << name;
     EXPECT_EQ(err.str(), c.err) << name;
@@ -158,15 +166,11 @@ TEST(StartupOptions, WhatQtLeavesIsRefused) {
       {{"-"}, 2, "perevod: unexpected argument '-'\nTry 'perevod --help'.\n"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args{"perevod"};
-    args.insert(args.end(), c.left.begin(), c.left.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    CommandLine line(c.left);
     std::ostringstream err;
-    EXPECT_EQ(platform::RefuseLeftoverArguments(static_cast<int>(args.size()), argv.data(), err),
+    EXPECT_EQ(platform::RefuseLeftoverArguments(line.argc(), line.argv(), err),
               c.status)
-        << args.size();
+        << line.argc();
     EXPECT_EQ(err.str(), c.message);
   }
 }
